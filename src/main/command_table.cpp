@@ -1,0 +1,20 @@
+#include "main/commands/commands.h"
+#include "main/dispatch.h"
+
+namespace brevlin {
+
+// One row per command; the dispatcher extracts the arguments and takes the lock as each row
+// says before the body runs.
+const CommandTable& command_table() {
+  static const CommandTable table({
+      {"load_db", {}, true, false, LockMode::WholeRun, cmd_load_db},
+      {"save_db", {{"data", ArgType::String}}, true, false, LockMode::WholeRun, cmd_save_db},
+      {"save_meta", {{"data", ArgType::String}}, true, false, LockMode::WholeRun, cmd_save_meta},
+      {"take_restore_note", {}, true, false, LockMode::WholeRun, cmd_take_restore_note},
+      {"open_screen_settings", {}, false, false, LockMode::None, cmd_open_screen_settings},
+      {"open_accessibility_settings", {}, false, false, LockMode::None, cmd_open_accessibility_settings},
+  });
+  return table;
+}
+
+}  // namespace brevlin

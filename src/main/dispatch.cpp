@@ -1,0 +1,128 @@
+#include "main/dispatch.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace brevlin {
+namespace {
+
+std::string describe_value(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
+    case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
+    case Json::value_t::string: return "string " + value.dump();
+    case Json::value_t::array: return "sequence";
+    default: return "map";
+  }
+}
+
+std::string invalid_args(const std::string& key, const std::string& command, const std::string& inner) {
+  return "invalid args `" + key + "` for command `" + command + "`: " + inner;
+}
+
+std::string state_not_managed(const char* field, const std::string& command) {
+  return std::string("state not managed for field `") + field + "` on command `" + command +
+         "`. You must call `.manage()` before using this command";
+}
+
+std::optional<std::string> check_arg(const InvokeRequest& request, const ArgSpec& arg) {
+  if (request.bytes_payload) {
+    return invalid_args(arg.key, request.name,
+                        "command " + request.name + " expected a value for key " + arg.key +
+                            " but the IPC call used a bytes payload");
+  }
+  if (!request.args.is_object() || !request.args.contains(arg.key)) {
+    return invalid_args(arg.key, request.name, "command " + request.name + " missing required key " + arg.key);
+  }
+  const Json& value = request.args.at(arg.key);
+  const bool fits = arg.type == ArgType::String ? value.is_string() : value.is_boolean();
+  if (fits) return std::nullopt;
+  const char* expected = arg.type == ArgType::String ? "a string" : "a boolean";
+  return invalid_args(arg.key, request.name, "invalid type: " + describe_value(value) + ", expected " + expected);
+}
+
+// Parameters are extracted in the command's own order; the first that fails ends the call.
+std::optional<std::string> check_params(const CommandSpec& spec, CommandContext& context,
+                                        const InvokeRequest& request) {
+  if (spec.needs_db_path && context.db_path == nullptr) return state_not_managed("path", spec.name);
+  for (const auto& arg : spec.args) {
+    if (auto error = check_arg(request, arg)) return error;
+  }
+  if (spec.needs_tray && context.tray == nullptr) return state_not_managed("state", spec.name);
+  return std::nullopt;
+}
+
+Result<Json> run_body(const CommandSpec& spec, CommandContext& context, const Json& args) {
+  static const Json kNoArgs = Json::object();
+  const Json& checked = args.is_object() ? args : kNoArgs;
+  switch (spec.lock) {
+    case LockMode::WholeRun: {
+      auto guard = context.db_path->lock();
+      if (!guard) return fail(guard.error());
+      CommandCall call{context, checked, &guard->path()};
+      return spec.body(call);
+    }
+    case LockMode::CopyPath: {
+      auto path = context.db_path->copy();
+      if (!path) return fail(path.error());
+      CommandCall call{context, checked, &*path};
+      return spec.body(call);
+    }
+    case LockMode::None:
+    case LockMode::InBody: break;
+  }
+  CommandCall call{context, checked, nullptr};
+  return spec.body(call);
+}
+
+}  // namespace
+
+CommandTable::CommandTable(std::vector<CommandSpec> specs) {
+  for (auto& spec : specs) {
+    const std::string name = spec.name;
+    if (!specs_.emplace(name, std::move(spec)).second) throw std::logic_error("duplicate command " + name);
+  }
+}
+
+const CommandSpec* CommandTable::find(const std::string& name) const {
+  auto it = specs_.find(name);
+  return it == specs_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> CommandTable::names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, spec] : specs_) out.push_back(name);
+  return out;
+}
+
+Json command_error_to_invoke_error(const std::string& text) { return Json(text); }
+
+bool dispatch_command(const CommandTable& table, CommandContext& context, const InvokeRequest& request,
+                      const std::function<void(InvokeReply)>& reply) {
+  const CommandSpec* spec = table.find(request.name);
+  if (spec == nullptr) return false;
+  if (auto error = check_params(*spec, context, request)) {
+    reply({false, command_error_to_invoke_error(*error)});
+    return true;
+  }
+  std::optional<Result<Json>> outcome;
+  try {
+    outcome.emplace(run_body(*spec, context, request.args));
+  } catch (const std::exception& e) {
+    // The lock guard has already marked the mutex poisoned if the body held it.
+    outcome.emplace(fail(std::string("command ") + request.name + " failed: " + e.what()));
+  } catch (...) {
+    outcome.emplace(fail("command " + request.name + " failed"));
+  }
+  if (outcome->ok()) {
+    reply({true, std::move(outcome->value())});
+  } else {
+    reply({false, command_error_to_invoke_error(outcome->error())});
+  }
+  return true;
+}
+
+}  // namespace brevlin

@@ -1,0 +1,47 @@
+#pragma once
+// The single handler the shell calls for every command from the page.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "main/command.h"
+
+namespace brevlin {
+
+// What the page receives: a value, or an error value (the JSON string of the error text).
+struct InvokeReply {
+  bool ok;
+  Json value;
+};
+
+// One call from the page. `bytes_payload` marks a call whose payload was raw bytes instead
+// of a JSON object.
+struct InvokeRequest {
+  std::string name;
+  Json args = Json::object();
+  bool bytes_payload = false;
+};
+
+class CommandTable {
+ public:
+  // Throws std::logic_error on a duplicate name: the table is built once at start-up.
+  explicit CommandTable(std::vector<CommandSpec> specs);
+  const CommandSpec* find(const std::string& name) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, CommandSpec, std::less<>> specs_;
+};
+
+// Every command of the program.
+const CommandTable& command_table();
+
+Json command_error_to_invoke_error(const std::string& text);
+
+// Returns false, without replying, when the name is not a command (the shell answers that).
+// Otherwise replies exactly once before it returns, even when the body throws.
+bool dispatch_command(const CommandTable& table, CommandContext& context, const InvokeRequest& request,
+                      const std::function<void(InvokeReply)>& reply);
+
+}  // namespace brevlin

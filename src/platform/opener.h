@@ -1,0 +1,22 @@
+#pragma once
+// Opens a file, folder or address with the desktop's default handler.
+#include <memory>
+#include <string>
+
+#include "store/result.h"
+
+namespace brevlin::platform {
+
+class Opener {
+ public:
+  virtual ~Opener() = default;
+  // Starts the handler and returns without waiting for it; fails only when it cannot start,
+  // with the system's "<message> (os error <code>)".
+  virtual Status open(const std::string& target) = 0;
+};
+
+// xdg-open, started without a shell (the target is one argument, never parsed), its child
+// reaped in the background so no zombie is left.
+std::unique_ptr<Opener> make_xdg_opener();
+
+}  // namespace brevlin::platform

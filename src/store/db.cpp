@@ -1,0 +1,160 @@
+#include "store/db.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace brevlin {
+
+const char* const kSchemaBatch =
+    "PRAGMA journal_mode=WAL;\n"
+    "         CREATE TABLE IF NOT EXISTS items (\n"
+    "           collection TEXT NOT NULL,\n"
+    "           id TEXT NOT NULL,\n"
+    "           seq INTEGER NOT NULL,\n"
+    "           data TEXT NOT NULL,\n"
+    "           PRIMARY KEY (collection, id)\n"
+    "         );\n"
+    "         CREATE TABLE IF NOT EXISTS kv (\n"
+    "           name TEXT PRIMARY KEY,\n"
+    "           data TEXT NOT NULL\n"
+    "         );";
+
+namespace {
+constexpr std::size_t kStatementCacheSize = 16;
+}
+
+Statement::~Statement() {
+  if (stmt_ != nullptr) {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+  sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  return *this;
+}
+
+Statement& Statement::bind(int index, std::int64_t number) {
+  sqlite3_bind_int64(stmt_, index, number);
+  return *this;
+}
+
+Result<bool> Statement::step() {
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return fail(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+}
+
+Status Statement::run() {
+  for (;;) {
+    auto row = step();
+    if (!row) return fail(row.error());
+    if (!*row) break;
+  }
+  sqlite3_reset(stmt_);
+  return {};
+}
+
+std::optional<std::string_view> Statement::text(int column) const {
+  if (sqlite3_column_type(stmt_, column) == SQLITE_NULL) return std::nullopt;
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  if (bytes == nullptr) return std::nullopt;
+  return std::string_view(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+Db::Db(Db&& other) noexcept : db_(std::exchange(other.db_, nullptr)), cache_(std::move(other.cache_)) {}
+
+Db& Db::operator=(Db&& other) noexcept {
+  if (this != &other) {
+    this->~Db();
+    db_ = std::exchange(other.db_, nullptr);
+    cache_ = std::move(other.cache_);
+  }
+  return *this;
+}
+
+Db::~Db() {
+  for (auto& c : cache_) sqlite3_finalize(c.stmt);
+  cache_.clear();
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+Result<Statement> Db::prepare(std::string_view sql) {
+  auto hit = std::find_if(cache_.begin(), cache_.end(), [&](const Cached& c) { return c.sql == sql; });
+  if (hit != cache_.end()) {
+    std::rotate(hit, hit + 1, cache_.end());
+    return Statement(cache_.back().stmt);
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    return fail(error_text());
+  }
+  if (cache_.size() == kStatementCacheSize) {
+    sqlite3_finalize(cache_.front().stmt);
+    cache_.erase(cache_.begin());
+  }
+  cache_.push_back({std::string(sql), stmt});
+  return Statement(stmt);
+}
+
+Status Db::exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    std::string text = message != nullptr ? message : error_text();
+    sqlite3_free(message);
+    return fail(std::move(text));
+  }
+  return {};
+}
+
+std::string Db::error_text() const { return sqlite3_errmsg(db_); }
+
+Result<Db> Db::open_file(const std::string& path) {
+  sqlite3* raw = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) {
+    return fail(raw != nullptr ? db.error_text() : sqlite3_errstr(rc));
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 5000);
+  return db;
+}
+
+Result<Db> open_db(const std::string& path) {
+  std::error_code ignored;
+  const auto folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+  auto db = Db::open_file(path);
+  if (!db) return fail("cannot open timesheet.db: " + db.error());
+  if (auto schema = db->exec(kSchemaBatch); !schema) return fail("schema init failed: " + schema.error());
+  return db;
+}
+
+void rows_as_json(Statement& stmt, const std::function<void(Json&&)>& each) {
+  for (;;) {
+    auto row = stmt.step();
+    if (!row || !*row) return;
+    const auto text = stmt.text(0);
+    if (!text) continue;
+    Json value = Json::parse(text->begin(), text->end(), nullptr, false);
+    if (value.is_discarded()) continue;
+    each(std::move(value));
+  }
+}
+
+void project_rows_without_cost_rate(Statement& stmt, const std::function<void(Json&&)>& each) {
+  rows_as_json(stmt, [&](Json&& value) {
+    if (value.is_object()) value.erase("costRate");
+    each(std::move(value));
+  });
+}
+
+}  // namespace brevlin

@@ -1,0 +1,170 @@
+#include "store/meta.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/os_error.h"
+#include "store/home.h"
+
+namespace brevlin {
+namespace {
+
+const Json& default_meta() {
+  static const Json meta = {{"autoBackup", true}};
+  return meta;
+}
+
+constexpr const char* kPasswordKeys[] = {"smtpPass", "r2Secret"};
+
+// Runs a read-modify-write of the meta row inside one immediate transaction, so a command
+// and a capture-server thread never lose each other's update.
+template <class Fn>
+auto in_immediate_transaction(Db& db, Fn&& fn) -> decltype(fn()) {
+  const bool began = db.exec("BEGIN IMMEDIATE").ok();
+  auto result = fn();
+  if (began) {
+    if (!db.exec("COMMIT")) db.exec("ROLLBACK").ok();
+  }
+  return result;
+}
+
+Status write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(platform::os_error(errno));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+}  // namespace
+
+Json load_meta(Db& db) {
+  auto stmt = db.prepare("SELECT data FROM kv WHERE name='meta'");
+  if (!stmt) return default_meta();
+  auto row = stmt->step();
+  if (!row || !*row) return default_meta();
+  const auto text = stmt->text(0);
+  if (!text) return default_meta();
+  Json meta = Json::parse(text->begin(), text->end(), nullptr, false);
+  return meta.is_discarded() ? default_meta() : meta;
+}
+
+Secrets load_secrets() {
+  std::ifstream in(secrets_path(), std::ios::binary);
+  if (!in) return {};
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  if (!is_valid_utf8(text)) return {};
+  Json parsed = Json::parse(text, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return {};
+  Secrets secrets;
+  for (auto& [key, value] : parsed.items()) secrets.emplace(key, value);
+  return secrets;
+}
+
+Json load_meta_with_secrets(Db& db) {
+  Json meta = load_meta(db);
+  if (!meta.is_object()) return meta;
+  for (const auto& [key, value] : load_secrets()) meta[key] = value;
+  return meta;
+}
+
+Status save_meta_row(Db& db, const Json& meta) {
+  auto stmt = db.prepare("INSERT INTO kv (name,data) VALUES ('meta',?1) ON CONFLICT(name) DO UPDATE SET data=?1");
+  if (!stmt) return fail(stmt.error());
+  return stmt->bind(1, to_json_text(meta)).run();
+}
+
+bool move_stray_passwords(Json& meta, Secrets& secrets) {
+  if (!meta.is_object()) return false;
+  bool moved = false;
+  for (const char* key : kPasswordKeys) {
+    auto it = meta.find(key);
+    if (it == meta.end()) continue;
+    secrets[key] = *it;
+    meta.erase(it);
+    moved = true;
+  }
+  return moved;
+}
+
+Status write_secrets(const Secrets& secrets) {
+  namespace fs = std::filesystem;
+  const fs::path target = secrets_path();
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) return fail(platform::os_error(ec.value()));
+
+  Json object = Json::object();
+  for (const auto& [key, value] : secrets) object[key] = value;
+  const std::string text = to_json_text(object);
+
+  // The temporary file is created 0600 (mkstemp), so the secrets never exist with wider bits.
+  std::string temp = (target.parent_path() / ".secrets.json.XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail(platform::os_error(errno));
+  Status written = write_all(fd, text);
+  if (written && ::fsync(fd) != 0) written = fail(platform::os_error(errno));
+  if (::close(fd) != 0 && written) written = fail(platform::os_error(errno));
+  if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = fail(platform::os_error(errno));
+  if (!written) {
+    ::unlink(temp.c_str());
+    return written;
+  }
+  return {};
+}
+
+std::string capture_token(Db& db) {
+  return in_immediate_transaction(db, [&]() -> std::string {
+    Json meta = load_meta(db);
+    if (meta.is_object()) {
+      auto it = meta.find("captureToken");
+      if (it != meta.end() && it->is_string()) return it->get<std::string>();
+    }
+    unsigned char bytes[8];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+      const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        std::random_device fallback;  // /dev/urandom when getrandom is unavailable
+        while (got < sizeof bytes) bytes[got++] = static_cast<unsigned char>(fallback());
+        break;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    char hex[17];
+    for (int i = 0; i < 8; ++i) std::snprintf(hex + 2 * i, 3, "%02x", bytes[i]);
+    std::string token(hex, 16);
+    // A Meta that is not an object cannot hold the token; replacing it with the default
+    // object keeps the token stable instead of handing out a new one on every request.
+    if (!meta.is_object()) meta = default_meta();
+    meta["captureToken"] = token;
+    save_meta_row(db, meta).ok();
+    return token;
+  });
+}
+
+std::uint64_t now_secs() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+  return secs < 0 ? 0 : static_cast<std::uint64_t>(secs);
+}
+
+}  // namespace brevlin

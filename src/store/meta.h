@@ -1,0 +1,34 @@
+#pragma once
+// Native settings (the `kv` row "meta") and the passwords kept apart in SecretsFile.
+// Every reader reads both afresh; nothing is cached.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "store/db.h"
+#include "store/json.h"
+#include "store/result.h"
+
+namespace brevlin {
+
+using Secrets = std::map<std::string, Json>;
+
+// The parsed "meta" row, whatever JSON it holds; {"autoBackup": true} when missing or bad.
+Json load_meta(Db& db);
+// The entries of SecretsFile; empty when missing, unreadable, not UTF-8 or not an object.
+Secrets load_secrets();
+// The Meta with the secrets set into it (secrets win); a non-object Meta comes back as is.
+Json load_meta_with_secrets(Db& db);
+// Writes the Meta row as compact sorted JSON.
+Status save_meta_row(Db& db, const Json& meta);
+// Replaces SecretsFile atomically (temporary 0600 file in the same folder, synced, renamed).
+Status write_secrets(const Secrets& secrets);
+// Takes smtpPass and r2Secret out of a Meta object into the secrets; true when one moved.
+bool move_stray_passwords(Json& meta, Secrets& secrets);
+// The capture server's token, made (64 random bits as 16 lowercase hex digits) and stored
+// once. The read-modify-write runs in one immediate transaction.
+std::string capture_token(Db& db);
+// Wall-clock seconds since the epoch; 0 for a clock set before it.
+std::uint64_t now_secs();
+
+}  // namespace brevlin

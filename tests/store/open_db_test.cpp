@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "store/db.h"
+#include "support/temp_home.h"
+
+namespace brevlin {
+namespace {
+
+TEST(OpenDb, CreatesFolderAndBothTables) {
+  testing::TempHome home;
+  auto db = open_db(home.db_path());
+  ASSERT_TRUE(db.ok()) << db.error();
+  auto stmt = db->prepare("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+  ASSERT_TRUE(stmt.ok());
+  std::vector<std::string> tables;
+  while (*stmt->step()) tables.emplace_back(*stmt->text(0));
+  EXPECT_EQ(tables, (std::vector<std::string>{"items", "kv"}));
+  auto mode = db->prepare("PRAGMA journal_mode");
+  ASSERT_TRUE(*mode->step());
+  EXPECT_EQ(*mode->text(0), "wal");
+}
+
+TEST(OpenDb, FailureTexts) {
+  testing::TempHome home;
+  std::filesystem::create_directories(home.brevlin_dir());
+  {
+    std::ofstream junk(home.db_path());
+    junk << "this is not a database, just some text that is long enough to be read as a header....";
+  }
+  auto not_db = open_db(home.db_path());
+  ASSERT_FALSE(not_db.ok());
+  EXPECT_EQ(not_db.error(), "schema init failed: file is not a database");
+
+  const auto folder_path = (home.brevlin_dir() / "folder.db").string();
+  std::filesystem::create_directories(folder_path);
+  auto folder = open_db(folder_path);
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error().rfind("cannot open timesheet.db: ", 0), 0u) << folder.error();
+}
+
+}  // namespace
+}  // namespace brevlin

@@ -1,0 +1,23 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+
+// The native side embeds dist/ and serves it from its own scheme, so the page must be
+// one HTML file, one JS module and one CSS file, referenced relatively.
+export default defineConfig({
+  root: 'ui',
+  base: './',
+  plugins: [react()],
+  build: {
+    outDir: '../dist',
+    emptyOutDir: true,
+    assetsDir: 'assets',
+    cssCodeSplit: false,
+    modulePreload: false,
+    target: 'es2022',
+  },
+  test: {
+    root: '.',
+    include: ['ui/**/*.test.{ts,tsx}'],
+    environment: 'jsdom',
+  },
+});
