@@ -12,11 +12,6 @@ void CaptureJournal::note_inserted(const std::string& collection, const std::str
   keys_.emplace(collection, id);
 }
 
-void CaptureJournal::forget_all() {
-  std::lock_guard lock(mutex_);
-  keys_.clear();
-}
-
 std::set<CaptureJournal::Key> CaptureJournal::snapshot() const {
   std::lock_guard lock(mutex_);
   return keys_;

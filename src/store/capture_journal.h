@@ -17,10 +17,10 @@ class CaptureJournal {
 
   // After the capture server's insert has committed.
   void note_inserted(const std::string& collection, const std::string& id);
-  // What load_db hands to the UI; from then on the UI's data set is the truth for it.
-  void forget_all();
   std::set<Key> snapshot() const;
-  // After save_db has committed, a row the UI has now seen in its data set is the UI's.
+  // A row that load_db has handed to the UI, or that a committed save_db carried, belongs to
+  // the UI's data set from then on: a later save without it is a deletion. Only rows the UI
+  // has actually received are forgotten, so an insert racing a load is never lost.
   void forget(const Key& key);
 
  private:
