@@ -1,0 +1,52 @@
+import { freeze } from 'immer';
+import { defaultDataSet, defaultSettings } from './defaults';
+import { collectionNames, type DataSet, type Settings } from './types';
+
+function isObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+function normalizeSettings(given: unknown): Settings {
+  // A stored null stays null; only absent keys fall back to the defaults.
+  return isObject(given) ? { ...defaultSettings(), ...given } : defaultSettings();
+}
+
+function hasEveryDefaultKey(settings: unknown): boolean {
+  return isObject(settings) && Object.keys(defaultSettings()).every((key) => key in settings);
+}
+
+/**
+ * A complete data set built from any value: the default keys first, then every key of the
+ * given object (unknown ones included), settings laid over the default settings, and every
+ * collection that is not an array replaced by an empty one. The given value is not changed;
+ * its records are shared with the result.
+ */
+export function normalizeDataSet(given: unknown): DataSet {
+  const db: DataSet = { ...defaultDataSet(), ...(isObject(given) ? given : {}) };
+  db.settings = normalizeSettings(db.settings);
+  for (const name of collectionNames) {
+    if (!Array.isArray(db[name])) db[name] = [];
+  }
+  return db;
+}
+
+/**
+ * Normalises the result of a change to `previous`, looking only at what the change replaced:
+ * a collection or settings object that is still the previous one is already normal. This keeps
+ * a change to one record from re-walking the whole set.
+ */
+export function normalizeChange(previous: DataSet, next: DataSet): DataSet {
+  let changed = false;
+  const fixed: Partial<Record<string, unknown>> = {};
+  for (const name of collectionNames) {
+    if (next[name] !== previous[name] && !Array.isArray(next[name])) {
+      fixed[name] = [];
+      changed = true;
+    }
+  }
+  if (next.settings !== previous.settings && !hasEveryDefaultKey(next.settings)) {
+    fixed.settings = normalizeSettings(next.settings);
+    changed = true;
+  }
+  return changed ? (freeze({ ...next, ...fixed }, true) as DataSet) : next;
+}

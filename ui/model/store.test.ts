@@ -1,0 +1,307 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeBridge, type FakeBridge, type FakeHandlers } from './testing/fakeBridge';
+import { normalizeDataSet } from './normalize';
+import type { DataSet } from './types';
+
+type Store = typeof import('./store');
+
+// Each test gets a fresh store module: its state (current set, load flag) is module-level.
+async function freshStore(): Promise<Store> {
+  vi.resetModules();
+  return import('./store');
+}
+
+let fake: FakeBridge | null = null;
+const toasts: unknown[] = [];
+const onToast = (e: Event) => toasts.push((e as CustomEvent).detail);
+
+function bridge(handlers: FakeHandlers): FakeBridge {
+  fake = installFakeBridge(handlers);
+  return fake;
+}
+
+function savedSets(f: FakeBridge): DataSet[] {
+  return f.callsOf('save_db').map((args) => JSON.parse(args.data) as DataSet);
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  localStorage.clear();
+  toasts.length = 0;
+  window.addEventListener('brevlin-toast', onToast);
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+});
+
+afterEach(() => {
+  window.removeEventListener('brevlin-toast', onToast);
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+  fake?.uninstall();
+  fake = null;
+});
+
+describe('loading', () => {
+  it('a fresh database without a browser copy gives the default set', async () => {
+    bridge({ load_db: () => '{}' });
+    const store = await freshStore();
+    await store.loadDataSet();
+    const db = store.getDataSet();
+    expect(store.getLoadError()).toBeNull();
+    expect(db.settings.currency).toBe('₹');
+    expect(db.settings.invoicePrefix).toBe('INV-2026-');
+    expect(db.settings.nextInvoiceNumber).toBe(1);
+    expect(db.events).toEqual([]);
+  });
+
+  it('normalises missing and null collections and keeps stored nulls and unknown keys', async () => {
+    const stored = { events: null, settings: { runningTimer: null, businessName: 'Acme' }, extra: { x: 1 } };
+    bridge({ load_db: () => JSON.stringify(stored) });
+    const store = await freshStore();
+    await store.loadDataSet();
+    const db = store.getDataSet();
+    expect(db.events).toEqual([]);
+    expect(db.timeline).toEqual([]);
+    expect(db.settings.taxRate).toBe(18);
+    expect(db.settings.runningTimer).toBeNull();
+    expect(db.settings.businessName).toBe('Acme');
+    expect(db.extra).toEqual({ x: 1 });
+  });
+
+  it.each([
+    ['the command rejects', () => Promise.reject('database is locked'), 'database is locked'],
+    ['the reply is not JSON', () => 'not json', /JSON/],
+  ])('a failed load (%s) keeps its text and never leads to a save', async (_name, loadDb, text) => {
+    const f = bridge({ load_db: loadDb as FakeHandlers['load_db'], save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    expect(store.getLoadError()).toMatch(text);
+    expect(console.error).toHaveBeenCalledWith('sqlite load failed', expect.anything());
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'changed';
+    });
+    await vi.advanceTimersByTimeAsync(1000);
+    await store.saveNow();
+    expect(f.callsOf('save_db')).toEqual([]);
+  });
+});
+
+describe('migration of a browser copy', () => {
+  const copy = { clients: [{ id: 'c1', name: 'Old', email: '', address: '', defaultRate: 0 }] };
+
+  it('moves the copy into an empty database at once and leaves it in place', async () => {
+    localStorage.setItem('brevlin-db-v1', JSON.stringify(copy));
+    const f = bridge({ load_db: () => JSON.stringify({ settings: { businessName: '' } }), save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    expect(store.getDataSet().clients.map((c) => c.name)).toEqual(['Old']);
+    expect(savedSets(f).map((db) => db.clients[0]?.name)).toEqual(['Old']);
+    expect(localStorage.getItem('brevlin-db-v1')).not.toBeNull();
+  });
+
+  it.each([
+    ['only timeline blocks', { timeline: [{ id: 'tl1', app: 'a', title: 't', startedAt: 0, endedAt: 1 }] }],
+    ['a business name', { settings: { businessName: 'Acme' } }],
+  ])('does not migrate into a database holding %s', async (_name, reply) => {
+    localStorage.setItem('brevlin-db-v1', JSON.stringify(copy));
+    const f = bridge({ load_db: () => JSON.stringify(reply), save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    expect(store.getDataSet().clients).toEqual([]);
+    expect(f.callsOf('save_db')).toEqual([]);
+  });
+
+  it('a failed migration write is a failed load and keeps the previous set', async () => {
+    localStorage.setItem('brevlin-db-v1', JSON.stringify(copy));
+    const f = bridge({
+      load_db: () => '{}',
+      save_db: () => {
+        throw 'disk I/O error';
+      },
+    });
+    const store = await freshStore();
+    await store.loadDataSet();
+    expect(store.getLoadError()).toBe('disk I/O error');
+    expect(store.getDataSet().clients).toEqual([]);
+    await store.saveNow();
+    expect(f.callsOf('save_db')).toHaveLength(1);
+  });
+});
+
+describe('changes and the delayed save', () => {
+  async function loadedStore(handlers: FakeHandlers = {}): Promise<{ store: Store; f: FakeBridge }> {
+    const f = bridge({ load_db: () => '{}', save_db: () => null, ...handlers });
+    const store = await freshStore();
+    await store.loadDataSet();
+    return { store, f };
+  }
+
+  it('three changes 100 ms apart give one save of the last state, 250 ms after the last', async () => {
+    const { store, f } = await loadedStore();
+    for (const name of ['a', 'b', 'c']) {
+      store.mutateDataSet((db) => {
+        db.settings.businessName = name;
+      });
+      await vi.advanceTimersByTimeAsync(100);
+    }
+    expect(f.callsOf('save_db')).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(149);
+    expect(f.callsOf('save_db')).toHaveLength(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['c']);
+  });
+
+  it('a throwing change leaves the set untouched, tells nobody and saves nothing', async () => {
+    const { store, f } = await loadedStore();
+    const before = store.getDataSet();
+    const listener = vi.fn();
+    store.subscribeDataSet(listener);
+    expect(() =>
+      store.mutateDataSet((db) => {
+        db.settings.businessName = 'half done';
+        db.clients.push({ id: 'x', name: 'X', email: '', address: '', defaultRate: 0 });
+        throw new Error('boom');
+      }),
+    ).toThrow('boom');
+    expect(store.getDataSet()).toBe(before);
+    expect(before.settings.businessName).toBe('');
+    expect(before.clients).toEqual([]);
+    expect(listener).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(f.callsOf('save_db')).toEqual([]);
+  });
+
+  it('a change gives subscribers a new set, shares untouched records, and repairs what it broke', async () => {
+    const { store } = await loadedStore();
+    store.mutateDataSet((db) => {
+      db.clients.push({ id: 'c1', name: 'A', email: '', address: '', defaultRate: 0 });
+      db.entries.push({ id: 'e1', projectId: 'p', startedAt: 0, endedAt: 1, note: '', billable: true });
+    });
+    const before = store.getDataSet();
+    const seen: DataSet[] = [];
+    store.subscribeDataSet(() => seen.push(store.getDataSet()));
+    expect(
+      store.mutateDataSet((db) => {
+        db.clients[0]!.name = 'B';
+        (db as Record<string, unknown>).events = 'garbage';
+        delete (db.settings as Partial<DataSet['settings']>).taxRate;
+      }),
+    ).toBe(true);
+    const after = store.getDataSet();
+    expect(seen).toEqual([after]);
+    expect(after).not.toBe(before);
+    expect(after.clients[0]!.name).toBe('B');
+    expect(before.clients[0]!.name).toBe('A');
+    expect(after.entries).toBe(before.entries);
+    expect(after.events).toEqual([]);
+    expect(after.settings.taxRate).toBe(18);
+    expect(Object.isFrozen(after.clients[0])).toBe(true);
+  });
+
+  it('a change that changes nothing still gives a new set and a save', async () => {
+    const { store, f } = await loadedStore();
+    const before = store.getDataSet();
+    store.mutateDataSet(() => 42);
+    expect(store.getDataSet()).not.toBe(before);
+    await vi.advanceTimersByTimeAsync(250);
+    expect(f.callsOf('save_db')).toHaveLength(1);
+  });
+
+  it('a failed save keeps the change, shows the save toast and retries the whole set next time', async () => {
+    let fail = true;
+    const { store, f } = await loadedStore({
+      save_db: () => {
+        if (fail) throw 'database or disk is full';
+        return null;
+      },
+    });
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'kept';
+    });
+    await vi.advanceTimersByTimeAsync(250);
+    expect(toasts).toEqual([store.nativeSaveFailedToast]);
+    expect(console.error).toHaveBeenCalledWith('sqlite save failed', 'database or disk is full');
+    expect(store.getDataSet().settings.businessName).toBe('kept');
+    fail = false;
+    await store.saveNow();
+    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['kept', 'kept']);
+  });
+
+  it('saveNow cancels the pending save and writes at once; a failure shows the toast', async () => {
+    const { store, f } = await loadedStore({
+      save_db: () => {
+        throw 'readonly database';
+      },
+    });
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'now';
+    });
+    await store.saveNow();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(f.callsOf('save_db')).toHaveLength(1);
+    expect(console.error).toHaveBeenCalledWith('immediate save failed', 'readonly database');
+    expect(toasts).toEqual([store.nativeSaveFailedToast]);
+  });
+
+  it('replaceDataSet swaps in a copy; the save flag decides the delayed save', async () => {
+    const { store, f } = await loadedStore();
+    const given = normalizeDataSet({ settings: { businessName: 'R' } });
+    store.replaceDataSet(given, false);
+    expect(store.getDataSet().settings.businessName).toBe('R');
+    expect(store.getDataSet()).not.toBe(given);
+    given.settings.businessName = 'mutated later';
+    expect(store.getDataSet().settings.businessName).toBe('R');
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(f.callsOf('save_db')).toHaveLength(0);
+    store.replaceDataSet(given);
+    await vi.advanceTimersByTimeAsync(250);
+    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['mutated later']);
+  });
+
+  it('cancelPendingSave drops the delayed save', async () => {
+    const { store, f } = await loadedStore();
+    store.mutateDataSet(() => {});
+    store.cancelPendingSave();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(f.callsOf('save_db')).toHaveLength(0);
+  });
+});
+
+describe('without the native side', () => {
+  it('loads from and saves to browser storage', async () => {
+    localStorage.setItem('brevlin-db-v1', JSON.stringify({ settings: { businessName: 'Local' } }));
+    const store = await freshStore();
+    await store.loadDataSet();
+    expect(store.getDataSet().settings.businessName).toBe('Local');
+    store.mutateDataSet((db) => {
+      db.settings.currency = '$';
+    });
+    await vi.advanceTimersByTimeAsync(250);
+    const saved = JSON.parse(localStorage.getItem('brevlin-db-v1')!) as DataSet;
+    expect(saved.settings.currency).toBe('$');
+    expect(saved.settings.businessName).toBe('Local');
+  });
+
+  it('a broken browser copy is a failed load that never overwrites it', async () => {
+    localStorage.setItem('brevlin-db-v1', '{broken');
+    const store = await freshStore();
+    await store.loadDataSet();
+    expect(store.getLoadError()).not.toBeNull();
+    expect(console.error).toHaveBeenCalledWith('localStorage load failed', expect.anything());
+    store.mutateDataSet(() => {});
+    await vi.advanceTimersByTimeAsync(1000);
+    await store.saveNow();
+    expect(localStorage.getItem('brevlin-db-v1')).toBe('{broken');
+  });
+
+  it('a full browser storage shows its own toast', async () => {
+    const store = await freshStore();
+    await store.loadDataSet();
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('quota', 'QuotaExceededError');
+    });
+    store.mutateDataSet(() => {});
+    await vi.advanceTimersByTimeAsync(250);
+    expect(toasts).toEqual([store.browserSaveFailedToast]);
+    expect(console.error).toHaveBeenCalledWith('localStorage save failed', expect.anything());
+  });
+});

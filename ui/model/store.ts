@@ -1,0 +1,198 @@
+// The module-level store of the whole data set. Contract: everything here runs on the page's
+// single thread; the current set is deeply frozen and replaced, never changed in place.
+import { freeze, produce } from 'immer';
+import { errorText, hasNativeBridge, invokeNative } from './bridge';
+import { normalizeChange, normalizeDataSet } from './normalize';
+import { showToast } from './toast';
+import type { DataSet } from './types';
+
+/** Browser-storage key of the whole set when the page runs without the native side. */
+export const localStorageKey = 'brevlin-db-v1';
+export const saveDelayMs = 250;
+
+export const nativeSaveFailedToast =
+  'Could not save to timesheet.db. Your latest change may not survive a restart — check disk space and permissions.';
+export const browserSaveFailedToast =
+  'Could not save this change — browser storage is full or unavailable.';
+
+let current: DataSet = freezeSet(normalizeDataSet(null));
+const subscribers = new Set<() => void>();
+let pendingSave: ReturnType<typeof setTimeout> | null = null;
+let loadError: string | null = null;
+// Nothing is written until a load has succeeded, so a failed load can never overwrite the
+// stored data with the default set.
+let loadSucceeded = false;
+
+function freezeSet(db: DataSet): DataSet {
+  return freeze(db, true);
+}
+
+function notify(): void {
+  for (const callback of [...subscribers]) callback();
+}
+
+/** The current set itself (no copy). It is frozen: readers cannot change it. */
+export function getDataSet(): DataSet {
+  return current;
+}
+
+/** The failure text of the last `loadDataSet`, or null. */
+export function getLoadError(): string | null {
+  return loadError;
+}
+
+/** Registers a callback that runs after every change or replacement; returns its remover. */
+export function subscribeDataSet(callback: () => void): () => void {
+  subscribers.add(callback);
+  return () => {
+    subscribers.delete(callback);
+  };
+}
+
+/**
+ * Applies `change` to a copy of the current set, normalises the copy, swaps it in, tells every
+ * subscriber and schedules the delayed save. Records the change does not touch are shared with
+ * the previous set. When `change` throws, the exception reaches the caller and nothing else
+ * happens. The change function's result is ignored.
+ */
+export function mutateDataSet(change: (db: DataSet) => unknown): true {
+  const previous = current;
+  const next = produce(previous, (draft) => {
+    change(draft as DataSet);
+  });
+  // A change that changes nothing still produces a new current set and a save.
+  current = normalizeChange(previous, next === previous ? freeze({ ...previous }) : next);
+  notify();
+  scheduleSave();
+  return true;
+}
+
+/**
+ * Swaps in a normalised deep copy of `db` and tells every subscriber; schedules the delayed
+ * save unless `save` is false. A save that is already pending stays pending.
+ */
+export function replaceDataSet(db: DataSet, save = true): void {
+  current = freezeSet(normalizeDataSet(structuredClone(db)));
+  notify();
+  if (save) scheduleSave();
+}
+
+function currentText(): string {
+  return JSON.stringify(current);
+}
+
+function saveFailed(consoleLine: string, error: unknown, native: boolean): void {
+  console.error(consoleLine, error);
+  showToast(native ? nativeSaveFailedToast : browserSaveFailedToast);
+}
+
+async function delayedSave(): Promise<void> {
+  if (!loadSucceeded) return;
+  // The set as it is now, not the one that scheduled the save.
+  const data = currentText();
+  if (hasNativeBridge()) {
+    try {
+      await invokeNative('save_db', { data });
+    } catch (error) {
+      saveFailed('sqlite save failed', error, true);
+    }
+    return;
+  }
+  try {
+    window.localStorage.setItem(localStorageKey, data);
+  } catch (error) {
+    saveFailed('localStorage save failed', error, false);
+  }
+}
+
+/** (Re)starts the trailing delayed save: only the last of a burst of changes writes. */
+export function scheduleSave(): void {
+  cancelPendingSave();
+  pendingSave = setTimeout(() => {
+    pendingSave = null;
+    void delayedSave();
+  }, saveDelayMs);
+}
+
+/** Drops a pending delayed save. */
+export function cancelPendingSave(): void {
+  if (pendingSave !== null) clearTimeout(pendingSave);
+  pendingSave = null;
+}
+
+/** Writes the current set at once; failures propagate to the caller. */
+export async function writeDataSet(): Promise<void> {
+  const data = currentText();
+  if (hasNativeBridge()) {
+    await invokeNative('save_db', { data });
+  } else {
+    window.localStorage.setItem(localStorageKey, data);
+  }
+}
+
+/** Cancels the delay and writes at once; a failure shows the save toast. */
+export async function saveNow(): Promise<void> {
+  cancelPendingSave();
+  if (!loadSucceeded) return;
+  try {
+    await writeDataSet();
+  } catch (error) {
+    saveFailed('immediate save failed', error, hasNativeBridge());
+  }
+}
+
+// A fresh database: every collection empty or absent (the timeline's too) and no business name.
+function isEmptyDatabase(reply: unknown): boolean {
+  if (typeof reply !== 'object' || reply === null || Array.isArray(reply)) return false;
+  const record = reply as Record<string, unknown>;
+  for (const [key, value] of Object.entries(record)) {
+    if (key === 'settings') continue;
+    if (value === null || value === undefined) continue;
+    if (!Array.isArray(value) || value.length > 0) return false;
+  }
+  const settings = record.settings as { businessName?: unknown } | null | undefined;
+  return settings?.businessName === undefined || settings.businessName === null || settings.businessName === '';
+}
+
+function readBrowserCopy(): string | null {
+  return window.localStorage.getItem(localStorageKey);
+}
+
+async function loadNative(): Promise<void> {
+  const reply: unknown = JSON.parse(await invokeNative('load_db'));
+  const copy = isEmptyDatabase(reply) ? readBrowserCopy() : null;
+  if (copy !== null) {
+    // The browser copy stays in place, so the migration runs again while the database is empty.
+    current = freezeSet(normalizeDataSet(JSON.parse(copy)));
+    await writeDataSet();
+  } else {
+    current = freezeSet(normalizeDataSet(reply));
+  }
+}
+
+function loadBrowser(): void {
+  const copy = readBrowserCopy();
+  if (copy !== null) current = freezeSet(normalizeDataSet(JSON.parse(copy)));
+}
+
+/**
+ * The start-up load: through `load_db` with the one-time migration of a browser copy into an
+ * empty database, or from browser storage without the native side. A failure leaves the
+ * current set as it was and its text for `getLoadError`.
+ */
+export async function loadDataSet(): Promise<void> {
+  loadError = null;
+  const native = hasNativeBridge();
+  const previous = current;
+  try {
+    if (native) await loadNative();
+    else loadBrowser();
+  } catch (error) {
+    current = previous;
+    loadError = errorText(error);
+    console.error(native ? 'sqlite load failed' : 'localStorage load failed', error);
+    return;
+  }
+  loadSucceeded = true;
+  if (current !== previous) notify();
+}
