@@ -15,6 +15,7 @@
 
 #include "platform/os_error.h"
 #include "store/home.h"
+#include "store/transaction.h"
 
 namespace brevlin {
 namespace {
@@ -25,18 +26,6 @@ const Json& default_meta() {
 }
 
 constexpr const char* kPasswordKeys[] = {"smtpPass", "r2Secret"};
-
-// Runs a read-modify-write of the meta row inside one immediate transaction, so a command
-// and a capture-server thread never lose each other's update.
-template <class Fn>
-auto in_immediate_transaction(Db& db, Fn&& fn) -> decltype(fn()) {
-  const bool began = db.exec("BEGIN IMMEDIATE").ok();
-  auto result = fn();
-  if (began) {
-    if (!db.exec("COMMIT")) db.exec("ROLLBACK").ok();
-  }
-  return result;
-}
 
 Status write_all(int fd, const std::string& text) {
   std::size_t done = 0;
@@ -115,11 +104,13 @@ Status write_secrets(const Secrets& secrets) {
   for (const auto& [key, value] : secrets) object[key] = value;
   const std::string text = to_json_text(object);
 
-  // The temporary file is created 0600 (mkstemp), so the secrets never exist with wider bits.
-  std::string temp = (target.parent_path() / ".secrets.json.XXXXXX").string();
-  const int fd = ::mkstemp(temp.data());
+  // Written beside the target and renamed over it, so a failed write leaves the old file
+  // whole. Created 0600 and narrowed again in case a stale temporary had wider bits.
+  const std::string temp = target.string() + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return fail(platform::os_error(errno));
-  Status written = write_all(fd, text);
+  Status written = ::fchmod(fd, 0600) == 0 ? Status{} : fail(platform::os_error(errno));
+  if (written) written = write_all(fd, text);
   if (written && ::fsync(fd) != 0) written = fail(platform::os_error(errno));
   if (::close(fd) != 0 && written) written = fail(platform::os_error(errno));
   if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = fail(platform::os_error(errno));
@@ -127,38 +118,69 @@ Status write_secrets(const Secrets& secrets) {
     ::unlink(temp.c_str());
     return written;
   }
+  // Best effort: make the rename itself durable.
+  if (const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return {};
 }
 
+void move_stored_stray_passwords(Db& db) {
+  in_immediate_transaction(db, [&]() -> Status {
+    Json meta = load_meta(db);
+    Secrets secrets = load_secrets();
+    if (!move_stray_passwords(meta, secrets)) return {};
+    // The Meta keeps the passwords until SecretsFile holds them, so none is ever lost.
+    if (auto written = write_secrets(secrets); !written) return written;
+    return save_meta_row(db, meta);
+  }).ok();
+}
+
+namespace {
+
+std::string random_token() {
+  unsigned char bytes[8];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::random_device fallback;  // /dev/urandom when getrandom is unavailable
+      while (got < sizeof bytes) bytes[got++] = static_cast<unsigned char>(fallback());
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  char hex[17];
+  for (int i = 0; i < 8; ++i) std::snprintf(hex + 2 * i, 3, "%02x", bytes[i]);
+  return std::string(hex, 16);
+}
+
+}  // namespace
+
 std::string capture_token(Db& db) {
-  return in_immediate_transaction(db, [&]() -> std::string {
+  std::string token;
+  auto read_or_make = [&]() -> Status {
     Json meta = load_meta(db);
     if (meta.is_object()) {
       auto it = meta.find("captureToken");
-      if (it != meta.end() && it->is_string()) return it->get<std::string>();
-    }
-    unsigned char bytes[8];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-      const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        std::random_device fallback;  // /dev/urandom when getrandom is unavailable
-        while (got < sizeof bytes) bytes[got++] = static_cast<unsigned char>(fallback());
-        break;
+      if (it != meta.end() && it->is_string()) {
+        token = it->get<std::string>();
+        return {};
       }
-      got += static_cast<std::size_t>(n);
     }
-    char hex[17];
-    for (int i = 0; i < 8; ++i) std::snprintf(hex + 2 * i, 3, "%02x", bytes[i]);
-    std::string token(hex, 16);
+    token = random_token();
     // A Meta that is not an object cannot hold the token; replacing it with the default
     // object keeps the token stable instead of handing out a new one on every request.
     if (!meta.is_object()) meta = default_meta();
     meta["captureToken"] = token;
-    save_meta_row(db, meta).ok();
-    return token;
-  });
+    save_meta_row(db, meta).ok();  // unstored, the token still serves this request
+    return {};
+  };
+  // Without the write lock (busy for 5 s) the token is still read or made, just unordered.
+  if (!in_immediate_transaction(db, read_or_make) && token.empty()) read_or_make().ok();
+  return token;
 }
 
 std::uint64_t now_secs() {

@@ -21,10 +21,15 @@ Secrets load_secrets();
 Json load_meta_with_secrets(Db& db);
 // Writes the Meta row as compact sorted JSON.
 Status save_meta_row(Db& db, const Json& meta);
-// Replaces SecretsFile atomically (temporary 0600 file in the same folder, synced, renamed).
+// Replaces SecretsFile atomically: "<file>.tmp" beside it, 0600, synced, renamed over it.
+// A failure leaves the old file whole and returns "<message> (os error <code>)".
 Status write_secrets(const Secrets& secrets);
 // Takes smtpPass and r2Secret out of a Meta object into the secrets; true when one moved.
 bool move_stray_passwords(Json& meta, Secrets& secrets);
+// load_db's clean-up: moves passwords still in the stored Meta into SecretsFile, and stores
+// the Meta without them only once SecretsFile holds them. One immediate transaction; every
+// failure is silent (the next load tries again).
+void move_stored_stray_passwords(Db& db);
 // The capture server's token, made (64 random bits as 16 lowercase hex digits) and stored
 // once. The read-modify-write runs in one immediate transaction.
 std::string capture_token(Db& db);

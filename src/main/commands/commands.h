@@ -4,6 +4,10 @@
 
 namespace brevlin {
 
+// Starts the context's opener on `target` without waiting: null once started, else the
+// system's error text. Shared by the bodies that open files, folders and addresses.
+Result<Json> open_with_platform(CommandCall& call, const std::string& target);
+
 Result<Json> cmd_load_db(CommandCall& call);
 Result<Json> cmd_save_db(CommandCall& call);
 Result<Json> cmd_save_meta(CommandCall& call);

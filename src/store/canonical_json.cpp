@@ -1,0 +1,174 @@
+#include "store/canonical_json.h"
+
+#include <charconv>
+#include <string>
+#include <system_error>
+
+#include "store/json.h"
+
+namespace brevlin {
+namespace {
+
+constexpr int kMaxDepth = 256;
+constexpr std::size_t kMaxIntegerDigits = 18;  // always fits an int64
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+class Checker {
+ public:
+  explicit Checker(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool whole() { return value(0) && p_ == end_; }
+
+ private:
+  bool value(int depth) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return depth < kMaxDepth && object(depth + 1);
+      case '[': return depth < kMaxDepth && array(depth + 1);
+      case '"': return string(nullptr);
+      case 't': return literal("true");
+      case 'f': return literal("false");
+      case 'n': return literal("null");
+      default: return number();
+    }
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  bool object(int depth) {
+    ++p_;  // '{'
+    if (p_ != end_ && *p_ == '}') return ++p_, true;
+    std::string_view previous;
+    for (bool first = true;; first = false) {
+      std::string_view key;
+      if (!string(&key)) return false;
+      if (!first && !(previous < key)) return false;  // unsorted or duplicate
+      previous = key;
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      if (!value(depth)) return false;
+      if (p_ == end_) return false;
+      if (*p_ == '}') return ++p_, true;
+      if (*p_ != ',') return false;
+      ++p_;
+    }
+  }
+
+  bool array(int depth) {
+    ++p_;  // '['
+    if (p_ != end_ && *p_ == ']') return ++p_, true;
+    for (;;) {
+      if (!value(depth)) return false;
+      if (p_ == end_) return false;
+      if (*p_ == ']') return ++p_, true;
+      if (*p_ != ',') return false;
+      ++p_;
+    }
+  }
+
+  // With `key` set, the string is an object key: it must hold no escape, so that its raw
+  // bytes order the same way as the parsed key.
+  bool string(std::string_view* key) {
+    if (p_ == end_ || *p_ != '"') return false;
+    const char* start = ++p_;
+    while (p_ != end_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        if (key != nullptr) *key = std::string_view(start, static_cast<std::size_t>(p_ - start));
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (key != nullptr || end_ - p_ < 2) return false;
+        switch (p_[1]) {
+          case '"': case '\\': case 'b': case 'f': case 'n': case 'r': case 't': break;
+          default: return false;  // \/ and \u are written differently
+        }
+        p_ += 2;
+        continue;
+      }
+      if (c < 0x80) {
+        ++p_;
+        continue;
+      }
+      if (!utf8_sequence()) return false;
+    }
+    return false;
+  }
+
+  bool utf8_sequence() {
+    const auto c = static_cast<unsigned char>(*p_);
+    int extra;
+    unsigned int cp;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1, cp = c & 0x1Fu;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2, cp = c & 0x0Fu;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3, cp = c & 0x07u;
+    } else {
+      return false;
+    }
+    if (end_ - p_ <= extra) return false;
+    for (int i = 1; i <= extra; ++i) {
+      const auto next = static_cast<unsigned char>(p_[i]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    static constexpr unsigned int kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    p_ += extra + 1;
+    return true;
+  }
+
+  bool number() {
+    const char* start = p_;
+    if (p_ != end_ && *p_ == '-') ++p_;
+    if (p_ == end_ || !is_digit(*p_)) return false;
+    const char* digits = p_;
+    if (*p_ == '0') {
+      ++p_;
+    } else {
+      while (p_ != end_ && is_digit(*p_)) ++p_;
+    }
+    const std::size_t int_digits = static_cast<std::size_t>(p_ - digits);
+    bool is_float = false;
+    if (p_ != end_ && *p_ == '.') {
+      is_float = true;
+      ++p_;
+      if (p_ == end_ || !is_digit(*p_)) return false;
+      while (p_ != end_ && is_digit(*p_)) ++p_;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      is_float = true;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (p_ == end_ || !is_digit(*p_)) return false;
+      while (p_ != end_ && is_digit(*p_)) ++p_;
+    }
+    const std::string_view token(start, static_cast<std::size_t>(p_ - start));
+    if (!is_float) {
+      // "-0" reads as the integer 0 and is written "0".
+      return int_digits <= kMaxIntegerDigits && token != "-0";
+    }
+    // Floats are canonical when the writer prints the same double back (locale-independent).
+    double number = 0;
+    const auto parsed = std::from_chars(token.data(), token.data() + token.size(), number);
+    return parsed.ec == std::errc() && parsed.ptr == p_ && Json(number).dump() == token;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+}  // namespace
+
+bool is_canonical_json(std::string_view text) { return Checker(text).whole(); }
+
+}  // namespace brevlin

@@ -1,0 +1,135 @@
+#include "store/dataset_load.h"
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "store/canonical_json.h"
+#include "store/capture_journal.h"
+#include "store/meta.h"
+
+namespace brevlin {
+namespace {
+
+// Stored text as the reply needs it. Native writers store canonical text, which is passed on
+// as is; anything else is parsed and re-serialised into `scratch`. Nothing when not JSON.
+std::optional<std::string_view> canonical_view(std::string_view stored, std::string& scratch) {
+  if (is_canonical_json(stored)) return stored;
+  Json value = Json::parse(stored.begin(), stored.end(), nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  scratch = to_json_text(value);
+  return scratch;
+}
+
+std::optional<std::string> settings_text(Db& db) {
+  auto stmt = db.prepare("SELECT data FROM kv WHERE name='settings'");
+  if (!stmt) return std::nullopt;
+  auto row = stmt->step();
+  if (!row || !*row) return std::nullopt;
+  const auto text = stmt->text(0);
+  if (!text) return std::nullopt;
+  std::string scratch;
+  const auto canonical = canonical_view(*text, scratch);
+  if (!canonical) return std::nullopt;
+  return std::string(*canonical);
+}
+
+// The database's size bounds the reply's (records are stored as the text the reply holds),
+// so one allocation replaces dozens of regrowths of a large reply.
+std::size_t file_size_hint(Db& db) {
+  constexpr std::int64_t kCap = std::int64_t{1} << 30;
+  auto pragma = [&](const char* sql) -> std::int64_t {
+    auto stmt = db.prepare(sql);
+    if (!stmt) return 0;
+    auto row = stmt->step();
+    return row && *row ? stmt->integer(0) : 0;
+  };
+  const std::int64_t bytes = pragma("PRAGMA page_count") * pragma("PRAGMA page_size");
+  return static_cast<std::size_t>(bytes > 0 && bytes < kCap ? bytes : 0);
+}
+
+// Writes the reply object's members in byte-wise key order. Records arrive grouped and sorted
+// by collection name (ORDER BY collection compares bytes); "settings" is slotted in among them.
+class ReplyWriter {
+ public:
+  explicit ReplyWriter(std::optional<std::string> settings) : settings_(std::move(settings)) { out_ = "{"; }
+
+  void reserve(std::size_t bytes) { out_.reserve(bytes); }
+
+  void add(std::string_view collection, std::string_view record) {
+    if (!open_ || collection != current_) {
+      if (open_) out_ += ']';
+      if (settings_ && std::string_view("settings") < collection) emit_settings();
+      // A collection named "settings" takes the key's place, as a later key would in an object.
+      if (collection == "settings") settings_.reset();
+      member_name(collection);
+      out_ += '[';
+      current_.assign(collection);
+      open_ = true;
+    } else {
+      out_ += ',';
+    }
+    out_.append(record);
+  }
+
+  std::string finish() && {
+    if (open_) out_ += ']';
+    if (settings_) emit_settings();
+    out_ += '}';
+    return std::move(out_);
+  }
+
+ private:
+  void member_name(std::string_view name) {
+    if (!first_member_) out_ += ',';
+    first_member_ = false;
+    out_ += to_json_text(Json(std::string(name)));
+    out_ += ':';
+  }
+  void emit_settings() {
+    member_name("settings");
+    out_ += *settings_;
+    settings_.reset();
+  }
+
+  std::optional<std::string> settings_;
+  std::string out_;
+  std::string current_;
+  bool open_ = false;
+  bool first_member_ = true;
+};
+
+}  // namespace
+
+Result<std::string> load_dataset(Db& db) {
+  move_stored_stray_passwords(db);
+  ReplyWriter reply(settings_text(db));
+
+  const std::set<CaptureJournal::Key> journal = CaptureJournal::instance().snapshot();
+  std::vector<CaptureJournal::Key> delivered;
+
+  auto stmt = db.prepare("SELECT collection, id, data FROM items ORDER BY collection, seq");
+  if (!stmt) return fail(stmt.error());
+  reply.reserve(file_size_hint(db));
+  std::string scratch;
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) return fail(row.error());
+    if (!*row) break;
+    const auto collection = stmt->text(0);
+    const auto data = stmt->text(2);
+    if (!collection || !data) return fail("an items row holds no text in its collection or data column");
+    const auto record = canonical_view(*data, scratch);
+    if (!record) continue;
+    reply.add(*collection, *record);
+    if (!journal.empty()) {
+      CaptureJournal::Key key{std::string(*collection), std::string(stmt->text(1).value_or(""))};
+      if (journal.count(key) != 0) delivered.push_back(std::move(key));
+    }
+  }
+  std::string text = std::move(reply).finish();
+  for (const auto& key : delivered) CaptureJournal::instance().forget(key);
+  return text;
+}
+
+}  // namespace brevlin

@@ -1,0 +1,18 @@
+#pragma once
+// The body of load_db: the whole database as one DataSet JSON text.
+#include <string>
+
+#include "store/db.h"
+#include "store/result.h"
+
+namespace brevlin {
+
+// First moves stray passwords out of the stored Meta (silently). Then returns the compact,
+// key-sorted JSON text of {"settings": ..., "<collection>": [records in seq order], ...}:
+// "settings" only when the row exists and parses, a collection only when it has a record,
+// rows whose data is not JSON skipped; "{}" for an empty database. Rows the capture journal
+// holds are forgotten once the text is built, since the UI now has them.
+// Error: SQLite's text when the records cannot be read. Caller holds the lock of DbPath.
+Result<std::string> load_dataset(Db& db);
+
+}  // namespace brevlin

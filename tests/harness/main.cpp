@@ -1,0 +1,94 @@
+// brevlin-harness: the native commands without a window, for tests.
+//   brevlin-harness call NAME JSON                 one command; prints "ok <reply JSON>" or
+//                                                  "err <error text>" (exit 0 / 1)
+//   brevlin-harness serve --port N [--static DIR]  HTTP on 127.0.0.1 (see routes.h); prints
+//                                                  "listening <port>" once bound
+// Commands see $HOME's database, a real opener and no tray.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "command_runner.h"
+#include "http_server.h"
+#include "main/dispatch.h"
+#include "routes.h"
+#include "store/home.h"
+
+namespace brevlin::harness {
+namespace {
+
+int usage() {
+  std::cerr << "usage: brevlin-harness call NAME JSON\n"
+               "       brevlin-harness serve --port N [--static DIR]\n";
+  return 2;
+}
+
+int call(CommandContext& context, const std::string& name, const std::string& args_text) {
+  auto args = parse_json(args_text);
+  if (!args) {
+    std::cout << "err " << args.error() << "\n";
+    return 1;
+  }
+  std::optional<InvokeReply> reply;
+  const bool handled = dispatch_command(command_table(), context, {name, std::move(*args), false},
+                                        [&](InvokeReply value) { reply = std::move(value); });
+  if (!handled) {
+    std::cout << "err unknown command " << name << "\n";
+    return 1;
+  }
+  if (reply->ok) {
+    std::cout << "ok " << to_json_text(reply->value) << "\n";
+    return 0;
+  }
+  std::cout << "err " << (reply->value.is_string() ? reply->value.get<std::string>() : to_json_text(reply->value))
+            << "\n";
+  return 1;
+}
+
+int serve(CommandContext& context, int argc, char** argv) {
+  std::optional<int> port;
+  std::optional<std::string> static_dir;
+  for (int i = 2; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return usage();
+    if (flag == "--port") {
+      port = std::atoi(argv[++i]);
+    } else if (flag == "--static") {
+      static_dir = argv[++i];
+    } else {
+      return usage();
+    }
+  }
+  if (!port || *port < 0 || *port > 65535) return usage();
+  auto server = HttpServer::bind(*port);
+  if (!server) {
+    std::cerr << "cannot listen on 127.0.0.1:" << *port << ": " << server.error() << "\n";
+    return 1;
+  }
+  CommandRunner runner(context);
+  EventQueue events;
+  std::cout << "listening " << server->port() << std::endl;
+  std::thread([&] { server->serve(make_routes(runner, events, static_dir)); }).detach();
+  runner.run();  // this thread plays the shell's main thread
+}
+
+}  // namespace
+}  // namespace brevlin::harness
+
+int main(int argc, char** argv) {
+  using namespace brevlin;
+  if (argc < 2) return harness::usage();
+  DbPath db_path(database_path());
+  std::unique_ptr<platform::Opener> opener = platform::make_xdg_opener();
+  CommandContext context;
+  context.db_path = &db_path;
+  context.opener = opener.get();
+  const std::string mode = argv[1];
+  if (mode == "call" && argc == 4) return harness::call(context, argv[2], argv[3]);
+  if (mode == "serve") return harness::serve(context, argc, argv);
+  return harness::usage();
+}
