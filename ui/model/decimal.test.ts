@@ -1,0 +1,62 @@
+import { describe, expect, it } from 'vitest';
+import { roundHalfUp, roundProduct, roundWithPercent, sumExact } from './decimal';
+
+describe('roundHalfUp', () => {
+  it.each([
+    [20.025, 2, 20.03], // stored as 20.02499..., a binary rounding gives 20.02
+    [1.005, 2, 1.01],
+    [0.125, 2, 0.13],
+    [2.675, 2, 2.68],
+    [1.0049, 2, 1],
+    [29.5, 0, 30],
+    [0.5, 0, 1],
+    [2.5, 0, 3],
+    [-2.5, 0, -2], // half up means towards +infinity
+    [-0.4, 0, 0],
+    [-1.005, 2, -1],
+    [0.49999999999999994, 0, 0],
+    [7.48, 0, 7],
+    [123456789.125, 2, 123456789.13],
+    [1e21, 2, 1e21],
+    [0.1 + 0.2, 2, 0.3],
+  ])('roundHalfUp(%s, %i) = %s', (x, decimals, expected) => {
+    expect(roundHalfUp(x, decimals)).toBe(expected);
+  });
+
+  it('keeps non-finite values and never gives -0', () => {
+    expect(roundHalfUp(Number.NaN)).toBeNaN();
+    expect(roundHalfUp(Infinity, 2)).toBe(Infinity);
+    expect(Object.is(roundHalfUp(-0.2), 0)).toBe(true);
+  });
+});
+
+describe('exact sums and products', () => {
+  it.each([
+    [[5.6, 5.6, 5.6, 8.2], 25],
+    [[0.1, 0.2], 0.3],
+    [[100.5, 200.25], 300.75],
+    [[], 0],
+    [[1e-7, 1], 1.0000001],
+  ])('sumExact(%j) = %s', (values, expected) => {
+    expect(sumExact(values)).toBe(expected);
+  });
+
+  it.each([
+    [0.5, 40.05, 2, 20.03],
+    [1.15, 100, 2, 115],
+    [0.75, 50, 2, 37.5],
+    [1.005, 1, 2, 1.01],
+  ])('roundProduct(%s, %s, %i) = %s', (a, b, d, expected) => {
+    expect(roundProduct(a, b, d)).toBe(expected);
+  });
+
+  it.each([
+    [25, 18, 30], // 29.5 exactly; a binary sum of 5.6, 5.6, 5.6, 8.2 gives 29
+    [300.75, 18, 355],
+    [100, 0, 100],
+    [0.42, 19, 0],
+    [2.5, 0, 3],
+  ])('roundWithPercent(%s, %s %%) = %s', (amount, pct, expected) => {
+    expect(roundWithPercent(amount, pct, 0)).toBe(expected);
+  });
+});
