@@ -31,7 +31,7 @@ describe('newId', () => {
   it('checks a draft collection inside a change against its records', () => {
     const values = ['inside01', 'other001'].map(randomFor);
     vi.spyOn(Math, 'random').mockImplementation(() => values.shift() ?? 0.5);
-    const base = Object.freeze([Object.freeze({ id: 'inside01' })]);
+    const base: readonly { id: string }[] = Object.freeze([Object.freeze({ id: 'inside01' })]);
     const next = produce(base, (draft) => {
       draft.push({ id: newId(draft) });
     });
