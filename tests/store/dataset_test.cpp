@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "store/capture_journal.h"
+#include "store/dataset_load.h"
+#include "store/dataset_save.h"
+#include "store/saved_collections.h"
+#include "support/temp_home.h"
+
+namespace brevlin {
+namespace {
+
+class DataSetTest : public ::testing::Test {
+ protected:
+  Db open() {
+    auto db = open_db(home.db_path());
+    EXPECT_TRUE(db.ok()) << db.error();
+    return std::move(*db);
+  }
+  std::string load() {
+    Db db = open();
+    auto text = load_dataset(db);
+    EXPECT_TRUE(text.ok()) << text.error();
+    return text.ok() ? *text : std::string();
+  }
+  void save(const Json& data) {
+    Db db = open();
+    auto saved = save_dataset(db, data.dump());
+    ASSERT_TRUE(saved.ok()) << saved.error();
+  }
+  // (collection, id, seq, data) of every row, in a fixed order.
+  std::vector<std::tuple<std::string, std::string, std::int64_t, std::string>> rows() {
+    Db db = open();
+    auto stmt = db.prepare("SELECT collection, id, seq, data FROM items ORDER BY collection, id");
+    std::vector<std::tuple<std::string, std::string, std::int64_t, std::string>> out;
+    while (*stmt->step())
+      out.emplace_back(std::string(*stmt->text(0)), std::string(*stmt->text(1)), stmt->integer(2),
+                       std::string(*stmt->text(3)));
+    return out;
+  }
+  void exec(const std::string& sql) {
+    Db db = open();
+    auto done = db.exec(sql.c_str());
+    ASSERT_TRUE(done.ok()) << done.error();
+  }
+
+  testing::TempHome home;
+};
+
+TEST_F(DataSetTest, FreshDatabaseLoadsAsEmptyObject) { EXPECT_EQ(load(), "{}"); }
+
+TEST_F(DataSetTest, RoundTripSortsKeysAndDropsEmptyCollections) {
+  // Keys deliberately out of order, nested too; an empty tasks array; timeline is not saved.
+  const std::string sent =
+      R"({"tasks":[],"settings":{"zeta":1,"alpha":{"y":2,"b":[3,{"k":1,"c":0}]}},)"
+      R"("clients":[{"name":"Ada","id":"c1","rate":85.5}],"entries":[{"id":"e1","note":"Grüße \"quoted\"\n"}],)"
+      R"("timeline":[{"id":"tl1"}]})";
+  Db db = open();
+  ASSERT_TRUE(save_dataset(db, sent).ok());
+  EXPECT_EQ(load(),
+            R"({"clients":[{"id":"c1","name":"Ada","rate":85.5}],"entries":[{"id":"e1","note":"Grüße \"quoted\"\n"}],)"
+            R"("settings":{"alpha":{"b":[3,{"c":0,"k":1}],"y":2},"zeta":1}})");
+}
+
+TEST_F(DataSetTest, MissingSettingsIsStoredAsNullAndLoadsAsNull) {
+  save(Json{{"clients", Json::array()}});
+  Db db = open();
+  auto stmt = db.prepare("SELECT data FROM kv WHERE name='settings'");
+  ASSERT_TRUE(*stmt->step());
+  EXPECT_EQ(*stmt->text(0), "null");
+  EXPECT_EQ(load(), R"({"settings":null})");
+}
+
+TEST_F(DataSetTest, RecordsWithoutUsableIdAreSkippedButKeepTheirIndex) {
+  save(Json::parse(R"({"clients":[{"id":"a"},{"name":"no id"},{"id":""},{"id":7},"text",{"id":"b"}]})"));
+  const auto stored = rows();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(std::get<1>(stored[0]), "a");
+  EXPECT_EQ(std::get<2>(stored[0]), 0);
+  EXPECT_EQ(std::get<1>(stored[1]), "b");
+  EXPECT_EQ(std::get<2>(stored[1]), 5);
+}
+
+TEST_F(DataSetTest, DuplicateIdRollsTheWholeSaveBack) {
+  save(Json::parse(R"({"settings":{"v":1},"clients":[{"id":"c1"}],"projects":[{"id":"p1","v":1}]})"));
+  const std::string before = load();
+  const auto before_rows = rows();
+
+  Db db = open();
+  auto saved = save_dataset(
+      db, R"({"settings":{"v":2},"clients":[],"projects":[{"id":"p0"},{"id":"p1","v":2},{"id":"p1","v":3}]})");
+  ASSERT_FALSE(saved.ok());
+  // The text is SQLite's own for the primary key.
+  auto probe = db.exec("INSERT INTO items VALUES ('x','y',0,'1'); INSERT INTO items VALUES ('x','y',0,'1')");
+  ASSERT_FALSE(probe.ok());
+  EXPECT_EQ(saved.error(), probe.error());
+  EXPECT_NE(saved.error().find("UNIQUE constraint failed"), std::string::npos) << saved.error();
+
+  db.exec("DELETE FROM items WHERE collection='x'").ok();
+  EXPECT_EQ(load(), before);
+  EXPECT_EQ(rows(), before_rows);
+}
+
+TEST_F(DataSetTest, RefusedDataChangesNothing) {
+  save(Json::parse(R"({"settings":{"v":1},"clients":[{"id":"c1"}]})"));
+  const std::string before = load();
+  struct Case {
+    const char* data;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"[]", "data must be a JSON object"},
+      {"5", "data must be a JSON object"},
+      {"null", "data must be a JSON object"},
+      {"\"{}\"", "data must be a JSON object"},
+      {"{\"clients\":", nullptr},
+  };
+  for (const auto& c : cases) {
+    Db db = open();
+    auto saved = save_dataset(db, c.data);
+    ASSERT_FALSE(saved.ok()) << c.data;
+    if (c.error != nullptr) {
+      EXPECT_EQ(saved.error(), c.error);
+    } else {
+      EXPECT_NE(saved.error().find(" at line 1 column "), std::string::npos) << saved.error();
+    }
+    EXPECT_EQ(load(), before) << c.data;
+  }
+}
+
+TEST_F(DataSetTest, TimelineRowsSurviveEverySave) {
+  exec(R"(INSERT INTO items VALUES ('timeline','tl1',9999,'{"id":"tl1","app":"Editor"}'))");
+  save(Json::parse(R"({"timeline":[],"entries":[{"id":"e1"}]})"));
+  save(Json::parse(R"({"entries":[]})"));
+  EXPECT_EQ(load(), R"({"settings":null,"timeline":[{"app":"Editor","id":"tl1"}]})");
+}
+
+TEST_F(DataSetTest, LoadSkipsBadRowsAndNormalisesForeignText) {
+  // Rows written by hand: one not JSON, one with spaces and unsorted keys, one with escapes
+  // that the writer spells differently; seq orders them, whatever the insert order.
+  exec(R"(INSERT INTO items VALUES ('entries','b',2,'{ "z": 1, "a": [1.0, -0, 1e2] }');
+          INSERT INTO items VALUES ('entries','x',1,'not json');
+          INSERT INTO items VALUES ('entries','a',0,'{"id":"a","t":"\u00e9\/"}');
+          INSERT INTO kv VALUES ('settings','{"b" : true, "a": null}');)");
+  EXPECT_EQ(load(), R"({"entries":[{"id":"a","t":"é/"},{"a":[1.0,0,100.0],"z":1}],"settings":{"a":null,"b":true}})");
+}
+
+TEST_F(DataSetTest, UnparsableSettingsRowLeavesTheKeyOut) {
+  exec(R"(INSERT INTO kv VALUES ('settings','{broken');
+          INSERT INTO items VALUES ('clients','c',0,'{"id":"c"}');)");
+  EXPECT_EQ(load(), R"({"clients":[{"id":"c"}]})");
+}
+
+TEST_F(DataSetTest, SettingsKeyIsPlacedInSortedOrderAmongCollections) {
+  save(Json::parse(R"({"settings":{"s":1},"activity":[{"id":"a"}],"templates":[{"id":"t"}]})"));
+  EXPECT_EQ(load(), R"({"activity":[{"id":"a"}],"settings":{"s":1},"templates":[{"id":"t"}]})");
+}
+
+// Saving only what changed must leave exactly what deleting and re-inserting every
+// collection leaves: the same rows with the same seq.
+TEST_F(DataSetTest, RepeatedSavesEndAsAFreshSaveWould) {
+  std::mt19937 random(12345);
+  auto random_data = [&]() {
+    Json data = {{"settings", {{"n", random() % 3}}}};
+    for (auto name : {"clients", "projects", "entries"}) {
+      Json list = Json::array();
+      const int count = static_cast<int>(random() % 6);
+      for (int i = 0; i < count; ++i) {
+        const int id = static_cast<int>(random() % 8);
+        if (random() % 5 == 0) {
+          list.push_back({{"note", "no id"}});
+        } else {
+          list.push_back({{"id", "r" + std::to_string(id)}, {"v", random() % 2}});
+        }
+      }
+      // Duplicates make a save fail; keep the first of each id.
+      Json unique = Json::array();
+      std::set<std::string> seen;
+      for (auto& record : list) {
+        if (!record.contains("id") || seen.insert(record["id"].get<std::string>()).second) unique.push_back(record);
+      }
+      data[name] = unique;
+    }
+    return data;
+  };
+  for (int round = 0; round < 40; ++round) {
+    const Json data = random_data();
+    save(data);
+    const auto incremental = rows();
+    exec("DELETE FROM items");
+    save(data);
+    ASSERT_EQ(rows(), incremental) << "round " << round << ": " << data.dump();
+  }
+}
+
+class CaptureJournalTest : public DataSetTest {
+ protected:
+  void SetUp() override {
+    for (const auto& key : CaptureJournal::instance().snapshot()) CaptureJournal::instance().forget(key);
+  }
+  // What the capture server does: a plain insert, then a note in the journal.
+  void capture_insert(const std::string& collection, const std::string& id, int seq) {
+    exec("INSERT INTO items VALUES ('" + collection + "','" + id + "'," + std::to_string(seq) + ",'{\"id\":\"" + id +
+         "\"}')");
+    CaptureJournal::instance().note_inserted(collection, id);
+  }
+  bool journaled(const std::string& collection, const std::string& id) {
+    return CaptureJournal::instance().snapshot().count({collection, id}) != 0;
+  }
+};
+
+TEST_F(CaptureJournalTest, RowTheUiHasNotLoadedSurvivesItsSaves) {
+  save(Json::parse(R"({"entries":[{"id":"e1"}]})"));
+  capture_insert("entries", "cli1", 9999);
+  save(Json::parse(R"({"entries":[{"id":"e1","v":2}]})"));
+  save(Json::parse(R"({"entries":[]})"));
+  auto stored = rows();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(std::get<1>(stored[0]), "cli1");
+  EXPECT_EQ(std::get<2>(stored[0]), 9999);  // kept as inserted, seq too
+  EXPECT_TRUE(journaled("entries", "cli1"));
+
+  // Once loaded, it is the UI's: a save without it deletes it.
+  EXPECT_EQ(load(), R"({"entries":[{"id":"cli1"}],"settings":null})");
+  EXPECT_FALSE(journaled("entries", "cli1"));
+  save(Json::parse(R"({"entries":[]})"));
+  EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(CaptureJournalTest, SaveCarryingTheRowForgetsItAndLaterDeletionHolds) {
+  capture_insert("clients", "cap1", 0);
+  capture_insert("projects", "cap2", 99);
+  // The UI got cap1 some other way (a save that carries it) but not cap2.
+  save(Json::parse(R"({"clients":[{"id":"cap1","name":"kept"}]})"));
+  EXPECT_FALSE(journaled("clients", "cap1"));
+  EXPECT_TRUE(journaled("projects", "cap2"));
+  save(Json::parse(R"({"clients":[]})"));
+  auto stored = rows();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(std::get<1>(stored[0]), "cap2");
+}
+
+TEST_F(CaptureJournalTest, FailedSaveForgetsNothing) {
+  capture_insert("entries", "cli1", 9999);
+  Db db = open();
+  ASSERT_FALSE(save_dataset(db, R"({"entries":[{"id":"cli1"},{"id":"cli1"}]})").ok());
+  EXPECT_TRUE(journaled("entries", "cli1"));
+}
+
+}  // namespace
+}  // namespace brevlin

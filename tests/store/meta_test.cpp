@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "store/dataset_load.h"
+#include "store/meta.h"
+#include "store/meta_save.h"
+#include "support/temp_home.h"
+
+namespace brevlin {
+namespace {
+
+class MetaTest : public ::testing::Test {
+ protected:
+  Db open() {
+    auto db = open_db(home.db_path());
+    EXPECT_TRUE(db.ok()) << db.error();
+    return std::move(*db);
+  }
+  std::string secrets_file() const { return (home.brevlin_dir() / ".secrets.json").string(); }
+  std::string read_secrets_file() const {
+    std::ifstream in(secrets_file(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  unsigned mode_of(const std::string& path) const {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777u;
+  }
+  std::string meta_row() {
+    Db db = open();
+    auto stmt = db.prepare("SELECT data FROM kv WHERE name='meta'");
+    auto row = stmt->step();
+    return row.ok() && *row ? std::string(*stmt->text(0)) : std::string("<none>");
+  }
+  void store_meta_row(const std::string& text) {
+    Db db = open();
+    ASSERT_TRUE(db.exec(("INSERT OR REPLACE INTO kv VALUES ('meta','" + text + "')").c_str()).ok());
+  }
+  Status save(const std::string& data) {
+    Db db = open();
+    return save_meta(db, data);
+  }
+
+  testing::TempHome home;
+};
+
+TEST_F(MetaTest, ReadersSeeDefaultsWithoutRows) {
+  Db db = open();
+  EXPECT_EQ(load_meta(db), Json::parse(R"({"autoBackup":true})"));
+  EXPECT_TRUE(load_secrets().empty());
+  store_meta_row("{broken");
+  EXPECT_EQ(load_meta(db), Json::parse(R"({"autoBackup":true})"));
+  store_meta_row("[1,2]");
+  EXPECT_EQ(load_meta(db), Json::parse("[1,2]"));
+  EXPECT_EQ(load_meta_with_secrets(db), Json::parse("[1,2]"));
+}
+
+TEST_F(MetaTest, SaveMetaMergesAndKeepsPasswordsInTheSecretsFileOnly) {
+  ASSERT_TRUE(save(R"({"syncFolder":"/x","smtpPass":"s3cret","r2Secret":"k","smtpPort":587})").ok());
+  EXPECT_EQ(meta_row(), R"({"autoBackup":true,"smtpPort":587,"syncFolder":"/x"})");
+  EXPECT_EQ(read_secrets_file(), R"({"r2Secret":"k","smtpPass":"s3cret"})");
+  EXPECT_EQ(mode_of(secrets_file()), 0600u);
+
+  // Unnamed keys keep their values; null is stored for ordinary keys, removes a password.
+  ASSERT_TRUE(save(R"({"smtpHost":null,"smtpPass":null})").ok());
+  EXPECT_EQ(meta_row(), R"({"autoBackup":true,"smtpHost":null,"smtpPort":587,"syncFolder":"/x"})");
+  EXPECT_EQ(read_secrets_file(), R"({"r2Secret":"k"})");
+
+  Db db = open();
+  EXPECT_EQ(load_meta_with_secrets(db)["r2Secret"], "k");
+}
+
+TEST_F(MetaTest, SaveMetaRefusesNonObjectsAndWritesNothing) {
+  ASSERT_TRUE(save(R"({"syncFolder":"/x"})").ok());
+  const std::string before = meta_row();
+  const std::string secrets_before = read_secrets_file();
+  for (const char* data : {"[1]", "\"5\"", "5", "null"}) {
+    auto saved = save(data);
+    ASSERT_FALSE(saved.ok()) << data;
+    EXPECT_EQ(saved.error(), "meta must be a JSON object");
+  }
+  auto broken = save("{\"a\":");
+  ASSERT_FALSE(broken.ok());
+  EXPECT_NE(broken.error().find(" at line 1 column "), std::string::npos) << broken.error();
+
+  store_meta_row("[]");  // a stored Meta that is not an object is refused too
+  auto stored_bad = save(R"({"smtpPass":"new"})");
+  ASSERT_FALSE(stored_bad.ok());
+  EXPECT_EQ(stored_bad.error(), "meta must be a JSON object");
+  EXPECT_EQ(read_secrets_file(), secrets_before);
+  store_meta_row(before);
+  EXPECT_EQ(meta_row(), before);
+}
+
+TEST_F(MetaTest, StrayPasswordsMoveOnSaveMetaAndOnLoad) {
+  store_meta_row(R"({"autoBackup":false,"r2Secret":"old-r2","smtpPass":"old-smtp"})");
+  ASSERT_TRUE(save(R"({"emailTo":"a@b"})").ok());
+  EXPECT_EQ(meta_row(), R"({"autoBackup":false,"emailTo":"a@b"})");
+  EXPECT_EQ(read_secrets_file(), R"({"r2Secret":"old-r2","smtpPass":"old-smtp"})");
+
+  // Readers prefer the file's password; the move of load_db then replaces it with the one
+  // found in the Meta (for example after restoring an old backup).
+  store_meta_row(R"({"autoBackup":false,"smtpPass":"restored"})");
+  Db db = open();
+  EXPECT_EQ(load_meta_with_secrets(db)["smtpPass"], "old-smtp");
+  ASSERT_TRUE(load_dataset(db).ok());
+  EXPECT_EQ(meta_row(), R"({"autoBackup":false})");
+  EXPECT_EQ(read_secrets_file(), R"({"r2Secret":"old-r2","smtpPass":"restored"})");
+}
+
+TEST_F(MetaTest, LoadKeepsStrayPasswordsWhenTheSecretsFileCannotBeWritten) {
+  store_meta_row(R"({"smtpPass":"pw"})");
+  std::filesystem::create_directories(secrets_file());  // a folder where the file belongs
+  Db db = open();
+  auto loaded = load_dataset(db);
+  ASSERT_TRUE(loaded.ok()) << loaded.error();  // the move fails silently
+  EXPECT_EQ(meta_row(), R"({"smtpPass":"pw"})");
+}
+
+TEST_F(MetaTest, SecretsFileIsNarrowedAndReplacedWhole) {
+  std::filesystem::create_directories(home.brevlin_dir());
+  {
+    std::ofstream old(secrets_file());
+    old << R"({"smtpPass":"before"})";
+  }
+  ::chmod(secrets_file().c_str(), 0644);
+  ASSERT_TRUE(write_secrets({{"smtpPass", "after"}}).ok());
+  EXPECT_EQ(mode_of(secrets_file()), 0600u);
+  EXPECT_EQ(read_secrets_file(), R"({"smtpPass":"after"})");
+
+  // The write goes through a temporary beside the file; when it cannot be made, the old
+  // file stays as it was and the system's text comes back.
+  const std::string temp = secrets_file() + ".tmp";
+  std::filesystem::create_directories(temp);
+  auto failed = write_secrets({{"smtpPass", "lost?"}});
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(read_secrets_file(), R"({"smtpPass":"after"})");
+  EXPECT_EQ(mode_of(secrets_file()), 0600u);
+
+  // save_meta reports it and leaves the Meta row alone.
+  auto saved = save(R"({"syncFolder":"/y","smtpPass":"x"})");
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(meta_row(), "<none>");
+  std::filesystem::remove(temp);
+
+  // A folder at the file's own place: the rename fails, nothing is left behind.
+  std::filesystem::remove(secrets_file());
+  std::filesystem::create_directories(secrets_file());
+  auto onto_folder = write_secrets({{"smtpPass", "x"}});
+  ASSERT_FALSE(onto_folder.ok());
+  EXPECT_NE(onto_folder.error().find("(os error "), std::string::npos) << onto_folder.error();
+  EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
+TEST_F(MetaTest, SecretsFileThatIsNotAnObjectReadsAsEmpty) {
+  std::filesystem::create_directories(home.brevlin_dir());
+  for (const char* text : {"[1]", "not json", "\xff\xfe"}) {
+    std::ofstream(secrets_file(), std::ios::trunc) << text;
+    EXPECT_TRUE(load_secrets().empty()) << text;
+  }
+}
+
+TEST_F(MetaTest, CaptureTokenIsMadeOnceAndKept) {
+  Db db = open();
+  const std::string token = capture_token(db);
+  ASSERT_EQ(token.size(), 16u);
+  EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+  EXPECT_EQ(meta_row(), R"({"autoBackup":true,"captureToken":")" + token + "\"}");
+  EXPECT_EQ(capture_token(db), token);
+
+  store_meta_row(R"({"captureToken":"Not-Hex"})");
+  EXPECT_EQ(capture_token(db), "Not-Hex");
+}
+
+TEST_F(MetaTest, CaptureTokenStaysStableWhenTheMetaIsNotAnObject) {
+  store_meta_row("[1]");
+  Db db = open();
+  const std::string first = capture_token(db);
+  EXPECT_EQ(capture_token(db), first);
+  EXPECT_EQ(load_meta(db)["captureToken"], first);
+}
+
+TEST_F(MetaTest, ConcurrentTokenAndSaveMetaLoseNothing) {
+  std::atomic<bool> go{false};
+  std::string token;
+  std::thread capture([&] {
+    auto db = open_db(home.db_path());
+    ASSERT_TRUE(db.ok());
+    while (!go) std::this_thread::yield();
+    token = capture_token(*db);
+  });
+  std::thread settings([&] {
+    while (!go) std::this_thread::yield();
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(save("{\"k" + std::to_string(i) + "\":" + std::to_string(i) + "}").ok());
+  });
+  go = true;
+  capture.join();
+  settings.join();
+  Db db = open();
+  const Json meta = load_meta(db);
+  EXPECT_EQ(meta["captureToken"], token);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(meta["k" + std::to_string(i)], i) << meta.dump();
+}
+
+TEST(NowSecs, IsTheWallClock) {
+  const auto before = static_cast<std::uint64_t>(std::time(nullptr));
+  const auto now = now_secs();
+  EXPECT_GE(now, before);
+  EXPECT_LE(now, before + 1);
+}
+
+}  // namespace
+}  // namespace brevlin
