@@ -6,6 +6,8 @@ import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
 import type { DataSet } from './types';
 
+export { hasNativeBridge } from './bridge';
+
 /** Browser-storage key of the whole set when the page runs without the native side. */
 export const localStorageKey = 'brevlin-db-v1';
 export const saveDelayMs = 250;
