@@ -1,0 +1,94 @@
+#include "capture/pending_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/os_error.h"
+#include "store/home.h"
+
+namespace brevlin::capture {
+namespace {
+
+// A name beside the file that no other thread or process uses at the same time.
+std::string private_name(const char* kind) {
+  static std::atomic<unsigned long> counter{0};
+  return pending_command_path() + "." + kind + "-" + std::to_string(::getpid()) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
+std::optional<std::string> read_utf8(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  std::string text = buffer.str();
+  if (!is_valid_utf8(text)) return std::nullopt;
+  return text;
+}
+
+Status write_file(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(platform::os_error(errno));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      ::close(fd);
+      return fail(platform::os_error(error));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return fail(platform::os_error(errno));
+  return {};
+}
+
+}  // namespace
+
+std::string pending_command_path() { return brevlin_dir() + "/.cli-pending"; }
+
+Status write_pending_command(const Json& command) {
+  const std::string temp = private_name("tmp");
+  if (auto written = write_file(temp, to_json_text(command)); !written) {
+    ::unlink(temp.c_str());
+    return written;
+  }
+  if (::rename(temp.c_str(), pending_command_path().c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return fail(platform::os_error(error));
+  }
+  return {};
+}
+
+std::optional<std::string> read_pending_command() { return read_utf8(pending_command_path()); }
+
+std::optional<std::string> take_pending_command() {
+  // Moving the file aside first makes reading and deleting one step: a command written
+  // between the two is never deleted unread.
+  const std::string taken = private_name("taken");
+  if (::rename(pending_command_path().c_str(), taken.c_str()) != 0) return std::nullopt;
+  auto text = read_utf8(taken);
+  if (text) {
+    ::unlink(taken.c_str());
+    return text;
+  }
+  // Put it back. link() refuses to replace a newer command that arrived meanwhile (then the
+  // unreadable one is dropped); what cannot be hard-linked (a folder) is renamed back.
+  if (::link(taken.c_str(), pending_command_path().c_str()) == 0 || errno == EEXIST) {
+    ::unlink(taken.c_str());
+  } else {
+    ::rename(taken.c_str(), pending_command_path().c_str());
+  }
+  return std::nullopt;
+}
+
+}  // namespace brevlin::capture
