@@ -1,0 +1,92 @@
+import { produce } from 'immer';
+import { describe, expect, it } from 'vitest';
+import { dataSet, entry } from '../model/testing/builders';
+import {
+  dateRefusedToast,
+  duplicateEntry,
+  hoursRefusedToast,
+  leadingHours,
+  loggedToast,
+  manualEntryFromForm,
+  manualStart,
+  noteRequiredToast,
+} from './manualEntry';
+
+const form = { projectId: 'p1', date: '2024-03-05', hours: '2', note: 'Work', tags: '' };
+
+describe('manualEntryFromForm', () => {
+  it('logs 09:00 to 11:00 local time on the chosen day', () => {
+    const result = manualEntryFromForm(dataSet(), { ...form, tags: ' a, ,b ,' });
+    expect(result).toEqual({
+      hours: 2,
+      entry: {
+        projectId: 'p1', taskId: null, note: 'Work', tags: ['a', 'b'], billable: true, invoicedId: null,
+        startedAt: new Date(2024, 2, 5, 9).getTime(),
+        endedAt: new Date(2024, 2, 5, 11).getTime(),
+      },
+    });
+  });
+
+  it.each([
+    [{ hours: '0' }, hoursRefusedToast],
+    [{ hours: '-1' }, hoursRefusedToast],
+    [{ hours: 'abc' }, hoursRefusedToast],
+    [{ hours: '' }, hoursRefusedToast],
+    [{ hours: '1e999' }, hoursRefusedToast],
+    [{ projectId: '' }, hoursRefusedToast],
+    [{ date: '' }, dateRefusedToast],
+    [{ date: 'soon' }, dateRefusedToast],
+    [{ date: '2024-xx-01' }, dateRefusedToast],
+  ])('refuses %j', (change, toast) => {
+    expect(manualEntryFromForm(dataSet(), { ...form, ...change })).toEqual({ error: toast });
+  });
+
+  it('asks for a note when notes are required', () => {
+    const db = dataSet({ settings: { ...dataSet().settings, requireNote: true } });
+    expect(manualEntryFromForm(db, { ...form, note: '   ' })).toEqual({ error: noteRequiredToast });
+    expect(manualEntryFromForm(db, { ...form, note: ' x ' })).toMatchObject({ entry: { note: ' x ' } });
+  });
+});
+
+describe('field readers', () => {
+  it.each([
+    ['1.5h', 1.5],
+    ['  2 hours', 2],
+    ['.5', 0.5],
+    ['h1', NaN],
+  ])('hours %j → %s', (text, hours) => {
+    expect(leadingHours(text)).toBe(hours);
+  });
+
+  it.each([
+    ['2024-03-05', new Date(2024, 2, 5, 9).getTime()],
+    ['2024-03', new Date(2024, 2, 1, 9).getTime()],
+    ['2024', new Date(2024, 0, 1, 9).getTime()],
+    ['', null],
+    ['2024--05', null],
+  ])('date %j → %s', (text, start) => {
+    expect(manualStart(text)).toBe(start);
+  });
+
+  it.each([
+    [1.5, 'Logged 1.5h.'],
+    [2, 'Logged 2h.'],
+  ])('toast for %s', (hours, text) => {
+    expect(loggedToast(hours)).toBe(text);
+  });
+});
+
+describe('duplicateEntry', () => {
+  it('copies the entry to start now with the same length, no invoice and a new id', () => {
+    const now = new Date(2026, 5, 15, 12).getTime();
+    const db = dataSet({ entries: [entry({ id: 'e1', minutes: 90, invoicedId: 'i1', tags: ['a'], note: 'n', taskId: 't', billable: false })] });
+    const after = produce(db, (d) => {
+      duplicateEntry(d, 'e1', now);
+    });
+    const copy = after.entries[1]!;
+    expect(copy).toMatchObject({ projectId: 'p1', taskId: 't', note: 'n', tags: ['a'], billable: false, invoicedId: null, startedAt: now, endedAt: now + 90 * 60_000 });
+    expect(copy.id).not.toBe('e1');
+    expect(after.entries[0]).toEqual(db.entries[0]);
+    expect(produce(db, (d) => void duplicateEntry(d, 'gone', now)).entries).toHaveLength(1);
+  });
+});

@@ -1,0 +1,36 @@
+// The recent-work chips: quick restarts of what was worked on lately.
+import type { EpochMs, TimeEntry } from '../model/types';
+
+const windowMs = 2_592_000_000; // 30 days
+const maxChips = 3;
+
+/**
+ * At most three distinct (project, task, note) combinations, newest first, from entries that
+ * have a note and started within 30 days of `now`. The walk stops at the first older entry.
+ */
+export function recentWork(entries: readonly TimeEntry[], now: EpochMs): TimeEntry[] {
+  const newestFirst = entries
+    .map((entry, index) => ({ entry, index }))
+    .sort((a, b) => b.entry.startedAt - a.entry.startedAt || a.index - b.index);
+  const kept: TimeEntry[] = [];
+  const keys = new Set<string>();
+  for (const { entry } of newestFirst) {
+    if (entry.startedAt < now - windowMs) break;
+    if (!entry.note) continue;
+    const key = `${entry.projectId}|${entry.taskId ?? ''}|${entry.note}`;
+    if (keys.has(key)) continue;
+    keys.add(key);
+    kept.push(entry);
+    if (kept.length === maxChips) break;
+  }
+  return kept;
+}
+
+/** The last 8 distinct notes of a project's entries, first occurrence deciding the order. */
+export function noteSuggestions(entries: readonly TimeEntry[], projectId: string): string[] {
+  const notes = new Set<string>();
+  for (const entry of entries) {
+    if (entry.projectId === projectId && entry.note) notes.add(String(entry.note));
+  }
+  return [...notes].slice(-8);
+}
