@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the UI into dist/ and the native side into build/ (the native build embeds dist/).
+# Builds the native side into build/; the native build runs the UI build (into dist/) first
+# and embeds its output, so the UI is built once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-npm run --silent build
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVLIN_WERROR="${BREVLIN_WERROR:-OFF}" >/dev/null
 cmake --build build -j"$jobs"

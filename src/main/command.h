@@ -22,6 +22,8 @@ struct CommandContext {
   TrayState* tray = nullptr;
   platform::Opener* opener = nullptr;
   platform::FrontmostReader* frontmost = nullptr;
+  // The tooltip of tray icon "main"; null until the setup step has built the tray.
+  TrayItem* tray_tooltip = nullptr;
 };
 
 enum class ArgType { String, Boolean };

@@ -13,6 +13,8 @@ const CommandTable& command_table() {
       {"take_restore_note", {}, true, false, LockMode::WholeRun, cmd_take_restore_note},
       {"open_screen_settings", {}, false, false, LockMode::None, cmd_open_screen_settings},
       {"open_accessibility_settings", {}, false, false, LockMode::None, cmd_open_accessibility_settings},
+      {"update_tray", {{"running", ArgType::Boolean}, {"label", ArgType::String}}, false, true, LockMode::None,
+       cmd_update_tray},
   });
   return table;
 }

@@ -14,5 +14,6 @@ Result<Json> cmd_save_meta(CommandCall& call);
 Result<Json> cmd_take_restore_note(CommandCall& call);
 Result<Json> cmd_open_screen_settings(CommandCall& call);
 Result<Json> cmd_open_accessibility_settings(CommandCall& call);
+Result<Json> cmd_update_tray(CommandCall& call);
 
 }  // namespace brevlin

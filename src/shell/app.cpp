@@ -1,0 +1,356 @@
+#include "shell/app.h"
+
+#include <glib-unix.h>
+#include <sys/random.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "shell/main_thread.h"
+#include "store/home.h"
+
+namespace brevlin::shell {
+namespace {
+
+[[noreturn]] void state_missing(const char* type) {
+  std::fprintf(stderr, "state() called before manage() for %s\n", type);
+  std::exit(101);
+}
+
+std::string random_key() {
+  unsigned char bytes[24];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) got += static_cast<std::size_t>(n);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (unsigned char b : bytes) {
+    key += kHex[b >> 4];
+    key += kHex[b & 15];
+  }
+  return key;
+}
+
+std::string data_folder() { return home_dir() + "/.local/share/app.brevlin.desktop"; }
+
+GdkPixbuf* icon_pixbuf(std::string_view png) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  GdkPixbuf* pixbuf = nullptr;
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (pixbuf) g_object_ref(pixbuf);
+  }
+  g_object_unref(loader);
+  return pixbuf;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<App>> ShellBuilder::build(AppContext context, ShellOptions options) {
+  if (table_ == nullptr) return fail("no command handler installed");
+  return std::make_unique<App>(std::move(*this), std::move(context), options);
+}
+
+App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
+    : db_path_state_(std::move(builder.db_path_)),
+      tray_state_(std::move(builder.tray_)),
+      process_facility_(builder.process_),
+      window_state_file_(std::move(builder.window_state_file_)),
+      table_(builder.table_),
+      setup_(std::move(builder.setup_)),
+      context_(std::move(context)),
+      options_(options),
+      opener_(platform::make_xdg_opener()),
+      bridge_key_(random_key()) {
+  commands_.db_path = db_path_state_.get();
+  commands_.tray = tray_state_.get();
+  commands_.opener = opener_.get();
+  std::set<std::string> facilities;
+  for (const auto& name : context_.page_facilities) {
+    const bool updater = name.rfind("updater.", 0) == 0;
+    const bool process = name.rfind("process.", 0) == 0;
+    if ((updater && builder.updater_) || (process && process_facility_)) facilities.insert(name);
+  }
+  if (builder.updater_) {
+    updater_ = std::make_shared<Updater>(UpdaterSettings{context_.updater.endpoint, context_.updater.pubkey,
+                                                         context_.version, running_executable_path(), {}});
+  }
+  router_ = std::make_unique<BridgeRouter>(bridge_key_, context_.origin, std::move(facilities), *table_, commands_, *this);
+  menu_actions_.on_menu_event = [this](std::string_view id) { on_menu_event(*this, id); };
+  menu_actions_.on_predefined = [this](Predefined item) { run_predefined(item); };
+}
+
+App::~App() {
+  shortcut_.reset();
+  view_.reset();
+  if (application_) g_object_unref(application_);
+}
+
+DbPath& App::db_path() {
+  if (!db_path_state_) state_missing("brevlin::DbPath");
+  return *db_path_state_;
+}
+
+TrayState& App::tray_state() {
+  if (!tray_state_) state_missing("brevlin::TrayState");
+  return *tray_state_;
+}
+
+int App::run() {
+  auto flags = options_.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
+  application_ = gtk_application_new(context_.identifier.c_str(), flags);
+  g_signal_connect(application_, "activate", G_CALLBACK(on_activate), this);
+  // A session logout or `kill` quits like the Quit item, so the window state is kept.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
+      static_cast<App*>(self)->quit();
+      return G_SOURCE_CONTINUE;
+    }, this);
+  }
+  char program[] = "brevlin";
+  char* argv[] = {program, nullptr};
+  const int status = g_application_run(G_APPLICATION(application_), 1, argv);
+  return status != 0 ? status : exit_code_;
+}
+
+void App::on_activate(GtkApplication*, gpointer self) {
+  auto* app = static_cast<App*>(self);
+  // A second launch lands here in the running process: bring the window forward.
+  if (app->window_ != nullptr) {
+    app->show_main_window();
+    return;
+  }
+  if (auto status = app->create_main_window(); !status) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", status.error().c_str());
+    std::exit(101);
+  }
+}
+
+Status App::create_main_window() {
+  WebKitWebContext* web_context = webkit_web_context_get_default();
+  register_asset_scheme(web_context, context_);
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(web_context, TRUE);
+    g_signal_connect(web_context, "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                       auto* app = static_cast<App*>(self);
+                       WebKitApplicationInfo* info = webkit_application_info_new();
+                       webkit_application_info_set_name(info, app->context_.product_name.c_str());
+                       webkit_application_info_set_version(info, 0, 4, 11);
+                       webkit_automation_session_set_application_info(session, info);
+                       webkit_application_info_unref(info);
+                       g_signal_connect(session, "create-web-view",
+                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
+                                          return static_cast<App*>(data)->view_->view();
+                                        }),
+                                        self);
+                     }),
+                     this);
+  }
+  GtkWidget* window =
+      application_ ? gtk_application_window_new(application_) : gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  window_ = GTK_WINDOW(window);
+  gtk_window_set_title(window_, context_.window.title.c_str());
+  GdkGeometry hints{};
+  hints.min_width = context_.window.min_width;
+  hints.min_height = context_.window.min_height;
+  gtk_window_set_geometry_hints(window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  gtk_window_set_default_size(window_, context_.window.width, context_.window.height);
+  geometry_.width = context_.window.width;
+  geometry_.height = context_.window.height;
+  if (GdkPixbuf* icon = icon_pixbuf(context_.assets.icon_png)) {
+    gtk_window_set_icon(window_, icon);
+    g_object_unref(icon);
+  } else {
+    return fail("the application icon cannot be decoded");
+  }
+  accel_ = gtk_accel_group_new();
+  gtk_window_add_accel_group(window_, accel_);
+  g_object_unref(accel_);
+  layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(window), layout_);
+  view_ = std::make_unique<WebViewHost>(web_context, context_, bridge_key_, *router_, opener_.get(), options_.automation);
+  gtk_box_pack_end(GTK_BOX(layout_), GTK_WIDGET(view_->view()), TRUE, TRUE, 0);
+  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window, "window-state-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
+  apply_window_state();
+
+  if (setup_) {
+    if (auto status = setup_(*this); !status) return status;
+  }
+  view_->load(context_.window.url);
+  gtk_widget_show_all(window);
+  gtk_window_present(window_);
+  return {};
+}
+
+void App::set_menu_bar(GtkWidget* bar) {
+  gtk_box_pack_start(GTK_BOX(layout_), bar, FALSE, FALSE, 0);
+  gtk_widget_show_all(bar);
+}
+
+void App::set_tray(std::unique_ptr<Tray> tray) {
+  tray_ = std::move(tray);
+  commands_.tray_tooltip = tray_ ? &tray_->tooltip() : nullptr;
+}
+
+Result<std::string> App::tray_icon_file() const {
+  const std::string folder = data_folder() + "/icons";
+  const std::string path = folder + "/brevlin-tray.png";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return fail(ec.message());
+  std::ifstream existing(path, std::ios::binary);
+  std::ostringstream old;
+  old << existing.rdbuf();
+  if (old.str() == context_.assets.icon_png) return path;
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(context_.assets.icon_png.data(), static_cast<std::streamsize>(context_.assets.icon_png.size()));
+    if (!out) return fail("cannot write " + temp);
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) return fail(ec.message());
+  return path;
+}
+
+void App::emit(std::string_view event, const Json& payload) {
+  if (view_) view_->emit(event, payload);
+}
+
+void App::show_main_window() {
+  if (window_ == nullptr) return;
+  gtk_widget_show(GTK_WIDGET(window_));
+  gtk_window_present(window_);
+}
+
+void App::check_update(std::function<void(Result<Json>)> done) {
+  std::thread([updater = updater_, done = std::move(done)]() mutable {
+    auto checked = updater->check();
+    Result<Json> outcome = checked ? Result<Json>(checked->has_value() ? Updater::describe(**checked) : Json())
+                                   : Result<Json>(fail(checked.error()));
+    post_to_main([done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+  }).detach();
+}
+
+void App::download_and_install(const std::string& version, std::function<void(Result<Json>)> done) {
+  std::thread([updater = updater_, version, done = std::move(done)]() mutable {
+    auto installed = updater->download_and_install(version);
+    Result<Json> outcome = installed ? Result<Json>(Json()) : Result<Json>(fail(installed.error()));
+    post_to_main([done = std::move(done), outcome = std::move(outcome)]() mutable { done(std::move(outcome)); });
+  }).detach();
+}
+
+void App::relaunch() {
+  relaunch_ = true;
+  quit();
+}
+
+void App::exit(int code) {
+  exit_code_ = code;
+  quit();
+}
+
+void App::quit() {
+  save_window_state();
+  if (application_) g_application_quit(G_APPLICATION(application_));
+}
+
+void App::run_predefined(Predefined item) {
+  WebKitWebView* view = view_ ? view_->view() : nullptr;
+  const auto edit = [view](const char* command) {
+    if (view) webkit_web_view_execute_editing_command(view, command);
+  };
+  switch (item) {
+    case Predefined::About:
+      gtk_show_about_dialog(window_, "program-name", context_.product_name.c_str(), "version", context_.version.c_str(),
+                            "logo-icon-name", nullptr, nullptr);
+      break;
+    case Predefined::Hide: if (window_) gtk_widget_hide(GTK_WIDGET(window_)); break;
+    case Predefined::Quit: quit(); break;
+    case Predefined::CloseWindow: if (window_) gtk_window_close(window_); break;
+    case Predefined::Undo: edit(WEBKIT_EDITING_COMMAND_UNDO); break;
+    case Predefined::Redo: edit(WEBKIT_EDITING_COMMAND_REDO); break;
+    case Predefined::Cut: edit(WEBKIT_EDITING_COMMAND_CUT); break;
+    case Predefined::Copy: edit(WEBKIT_EDITING_COMMAND_COPY); break;
+    case Predefined::Paste: edit(WEBKIT_EDITING_COMMAND_PASTE); break;
+    case Predefined::SelectAll: edit(WEBKIT_EDITING_COMMAND_SELECT_ALL); break;
+    case Predefined::Minimize: if (window_) gtk_window_iconify(window_); break;
+    case Predefined::Maximize:
+      if (window_) {
+        if (gtk_window_is_maximized(window_)) gtk_window_unmaximize(window_);
+        else gtk_window_maximize(window_);
+      }
+      break;
+  }
+}
+
+gboolean App::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<App*>(self)->remember_geometry();
+  return FALSE;
+}
+
+gboolean App::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<App*>(self)->save_window_state();
+  return FALSE;
+}
+
+void App::remember_geometry() {
+  if (window_ == nullptr || !gtk_widget_get_realized(GTK_WIDGET(window_))) return;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  const GdkWindowState state = gdk_window_get_state(gdk);
+  geometry_.maximized = (state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  geometry_.fullscreen = (state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  gtk_window_get_position(window_, &geometry_.x, &geometry_.y);
+  if (!geometry_.maximized && !geometry_.fullscreen) {
+    gtk_window_get_size(window_, &geometry_.width, &geometry_.height);
+    geometry_.prev_x = geometry_.x;
+    geometry_.prev_y = geometry_.y;
+  }
+}
+
+void App::save_window_state() {
+  if (window_state_file_.empty() || window_ == nullptr) return;
+  remember_geometry();
+  geometry_.visible = gtk_widget_get_visible(GTK_WIDGET(window_));
+  geometry_.decorated = gtk_window_get_decorated(window_);
+  // A failed write keeps the previous file; the geometry is not worth an error at quit.
+  (void)save_window_state_file(data_folder() + "/" + window_state_file_, context_.window.label, geometry_);
+}
+
+void App::apply_window_state() {
+  if (window_state_file_.empty()) return;
+  const auto stored = load_window_state(data_folder() + "/" + window_state_file_, context_.window.label);
+  if (!stored) return;
+  geometry_ = *stored;
+  gtk_window_set_default_size(window_, std::max(stored->width, context_.window.min_width),
+                              std::max(stored->height, context_.window.min_height));
+  // A position on a monitor that is gone would put the window out of reach.
+  GdkDisplay* display = gdk_display_get_default();
+  for (int i = 0; display && i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle area;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+    if (stored->prev_x >= area.x && stored->prev_x < area.x + area.width && stored->prev_y >= area.y &&
+        stored->prev_y < area.y + area.height) {
+      gtk_window_move(window_, stored->prev_x, stored->prev_y);
+      break;
+    }
+  }
+  gtk_window_set_decorated(window_, stored->decorated);
+  if (stored->maximized) gtk_window_maximize(window_);
+  if (stored->fullscreen) gtk_window_fullscreen(window_);
+  // A window hidden at quit comes back shown: a hidden window with no way to reach it
+  // would look like a failed start.
+}
+
+}  // namespace brevlin::shell

@@ -1,0 +1,146 @@
+#pragma once
+// The running application: the GTK application, window "main" with its web view, the
+// managed states, the shell's facilities (updater, process, window state) and what the
+// setup step installs (menu bar, tray, shortcut). Main thread only unless a method says
+// otherwise.
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "main/command.h"
+#include "main/dispatch.h"
+#include "shell/app_context.h"
+#include "shell/app_events.h"
+#include "shell/bridge_router.h"
+#include "shell/global_shortcut.h"
+#include "shell/menu_bar.h"
+#include "shell/tray.h"
+#include "shell/updater/updater.h"
+#include "shell/web_view.h"
+#include "shell/window_state.h"
+
+namespace brevlin::shell {
+
+class App;
+using SetupHook = std::function<Status(App&)>;
+
+struct ShellOptions {
+  bool automation = false;  // started by WebKitWebDriver: allow it to drive the view
+};
+
+// Collects the registrations of start-up, in its order, and builds the App from them.
+class ShellBuilder {
+ public:
+  void manage(std::unique_ptr<DbPath> state) { db_path_ = std::move(state); }
+  void manage(std::unique_ptr<TrayState> state) { tray_ = std::move(state); }
+  void add_updater() { updater_ = true; }
+  void add_process() { process_ = true; }
+  // Remembers size, position, maximized, visible, decorations and full screen in `file_name`
+  // inside the application's data folder.
+  void add_window_state(std::string file_name) { window_state_file_ = std::move(file_name); }
+  void invoke_handler(const CommandTable& table) { table_ = &table; }
+  void setup(SetupHook hook) { setup_ = std::move(hook); }
+
+  // Fails when no command handler was installed.
+  Result<std::unique_ptr<App>> build(AppContext context, ShellOptions options);
+
+ private:
+  friend class App;
+  std::unique_ptr<DbPath> db_path_;
+  std::unique_ptr<TrayState> tray_;
+  bool updater_ = false;
+  bool process_ = false;
+  std::string window_state_file_;
+  const CommandTable* table_ = nullptr;
+  SetupHook setup_;
+};
+
+class App final : public AppHandle, public ShellFacilities {
+ public:
+  App(ShellBuilder&& builder, AppContext context, ShellOptions options);
+  ~App() override;
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Runs the event loop until the application quits; returns the exit status.
+  int run();
+  // After run(): true when the page asked for a relaunch.
+  bool relaunch_requested() const { return relaunch_; }
+
+  // The managed states; a missing one is a fatal program error.
+  DbPath& db_path();
+  TrayState& tray_state();
+
+  const AppContext& context() const { return context_; }
+  CommandContext& command_context() { return commands_; }
+  GtkWindow* main_window() const { return window_; }
+  WebViewHost* web_view() const { return view_.get(); }
+  const MenuActions& menu_actions() const { return menu_actions_; }
+
+  // Used by the setup step.
+  void set_menu_bar(GtkWidget* bar);
+  GtkAccelGroup* accel_group() const { return accel_; }
+  void set_tray(std::unique_ptr<Tray> tray);
+  Tray* tray() const { return tray_.get(); }
+  void set_shortcut(std::unique_ptr<GlobalShortcut> shortcut) { shortcut_ = std::move(shortcut); }
+  // The tray icon written to disk for the indicator.
+  Result<std::string> tray_icon_file() const;
+
+  // AppHandle
+  void emit(std::string_view event, const Json& payload) override;
+  void show_main_window() override;
+
+  // ShellFacilities
+  void check_update(std::function<void(Result<Json>)> done) override;
+  void download_and_install(const std::string& version, std::function<void(Result<Json>)> done) override;
+  void relaunch() override;
+  void exit(int code) override;
+
+  void quit();
+  void run_predefined(Predefined item);
+
+  // Builds the window, web view and runs the setup hook; public for in-process tests that
+  // drive the shell without g_application_run. Fails with the setup hook's error.
+  Status create_main_window();
+
+ private:
+  static void on_activate(GtkApplication* application, gpointer self);
+  static gboolean on_configure(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  void remember_geometry();
+  void save_window_state();
+  void apply_window_state();
+
+  std::unique_ptr<DbPath> db_path_state_;
+  std::unique_ptr<TrayState> tray_state_;
+  bool process_facility_;
+  std::string window_state_file_;
+  const CommandTable* table_;
+  SetupHook setup_;
+  AppContext context_;
+  ShellOptions options_;
+
+  std::unique_ptr<platform::Opener> opener_;
+  CommandContext commands_;
+  std::shared_ptr<Updater> updater_;
+  std::string bridge_key_;
+  std::unique_ptr<BridgeRouter> router_;
+  MenuActions menu_actions_;
+
+  GtkApplication* application_ = nullptr;
+  GtkWindow* window_ = nullptr;
+  GtkAccelGroup* accel_ = nullptr;
+  GtkWidget* layout_ = nullptr;
+  std::unique_ptr<WebViewHost> view_;
+  std::unique_ptr<Tray> tray_;
+  std::unique_ptr<GlobalShortcut> shortcut_;
+  WindowGeometry geometry_;  // the window as last seen unmaximized, for the state file
+  int exit_code_ = 0;
+  bool relaunch_ = false;
+};
+
+}  // namespace brevlin::shell

@@ -1,0 +1,100 @@
+#include "shell/page_script.h"
+
+namespace brevlin::shell {
+
+std::string script_safe_json(const Json& value) {
+  const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '<') out += "\\u003c";
+    else if (c == '>') out += "\\u003e";
+    else if (c == '&') out += "\\u0026";
+    else if (c == '\xE2' && i + 2 < text.size() && text[i + 1] == '\x80' && (text[i + 2] == '\xA8' || text[i + 2] == '\xA9')) {
+      out += text[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string event_script(std::string_view event, const Json& payload) {
+  return "window.__BREVLIN__&&window.__BREVLIN__.__emit(" + script_safe_json(Json(std::string(event))) + "," +
+         script_safe_json(payload) + ");";
+}
+
+std::string bridge_script(std::string_view handler, std::string_view key) {
+  // The handler's postMessage resolves with the shell's reply, JSON text of {ok, value}.
+  static constexpr std::string_view kBody = R"JS(
+  if (window.__BREVLIN__) return;
+  const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[HANDLER];
+  if (!channel) return;
+  const post = (message) =>
+    channel.postMessage(JSON.stringify(Object.assign({ key: KEY }, message))).then((text) => {
+      const reply = JSON.parse(text);
+      if (reply.ok) return reply.value;
+      throw reply.value;
+    });
+  const listeners = new Map();
+  let nextListener = 1;
+  const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+  const bridge = {
+    invoke(name, args) {
+      if (isBytes(args)) return post({ kind: 'invoke', name: String(name), bytes: true });
+      return post({ kind: 'invoke', name: String(name), args: JSON.stringify(args === undefined ? {} : args) });
+    },
+    listen(event, handler) {
+      const id = nextListener++;
+      const name = String(event);
+      if (!listeners.has(name)) listeners.set(name, new Map());
+      listeners.get(name).set(id, handler);
+      return Promise.resolve(() => {
+        const forEvent = listeners.get(name);
+        if (forEvent) forEvent.delete(id);
+      });
+    },
+    checkUpdate() {
+      return post({ kind: 'updater.check' }).then((update) =>
+        update === null
+          ? null
+          : Object.freeze(Object.assign({}, update, {
+              downloadAndInstall: () => post({ kind: 'updater.download_and_install', version: update.version }),
+            })));
+    },
+    relaunch() {
+      return post({ kind: 'process.relaunch' });
+    },
+    exit(code) {
+      return post({ kind: 'process.exit', code: Number(code) || 0 });
+    },
+  };
+  Object.defineProperty(bridge, '__emit', {
+    value(event, payload) {
+      const forEvent = listeners.get(event);
+      if (!forEvent) return;
+      for (const handler of Array.from(forEvent.values())) {
+        try {
+          handler({ event, payload });
+        } catch (error) {
+          setTimeout(() => { throw error; });
+        }
+      }
+    },
+  });
+  Object.defineProperty(window, '__BREVLIN__', { value: Object.freeze(bridge), enumerable: false });
+)JS";
+  std::string body(kBody);
+  const auto replace = [&body](std::string_view placeholder, const std::string& with) {
+    for (auto pos = body.find(placeholder); pos != std::string::npos; pos = body.find(placeholder, pos + with.size())) {
+      body.replace(pos, placeholder.size(), with);
+    }
+  };
+  replace("HANDLER", script_safe_json(Json(std::string(handler))));
+  replace("KEY", script_safe_json(Json(std::string(key))));
+  return "(() => {" + body + "})();";
+}
+
+}  // namespace brevlin::shell

@@ -1,0 +1,22 @@
+#pragma once
+// Text that the shell sends into the page as script. Everything variable goes in as JSON
+// escaped so that it can only ever be data.
+#include <string>
+#include <string_view>
+
+#include "store/json.h"
+
+namespace brevlin::shell {
+
+// JSON text of `value` that is also safe inside any script context: "<", ">" and "&" and
+// the line separators U+2028/U+2029 are written as \u escapes.
+std::string script_safe_json(const Json& value);
+
+// The call that delivers one event to the page's listeners (a no-op without the bridge).
+std::string event_script(std::string_view event, const Json& payload);
+
+// The bridge object window.__BREVLIN__, injected at document start into the top frame.
+// `key` is the per-launch secret every message carries; `handler` the message handler name.
+std::string bridge_script(std::string_view handler, std::string_view key);
+
+}  // namespace brevlin::shell

@@ -1,0 +1,144 @@
+#include "shell/web_view.h"
+
+#include <memory>
+
+#include "shell/asset_server.h"
+#include "shell/page_script.h"
+
+namespace brevlin::shell {
+namespace {
+
+void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& context = *static_cast<const AppContext*>(data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const std::string_view prefix = kAssetOrigin;
+  const std::string_view full = uri ? uri : "";
+  AssetResponse response;
+  if (full.substr(0, prefix.size()) != prefix || (full.size() > prefix.size() && full[prefix.size()] != '/')) {
+    response = AssetResponse{404, "text/plain; charset=utf-8", "not found", {}};
+  } else {
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    response = serve_asset(context, path ? path : "/");
+  }
+  auto* bytes = g_bytes_new(response.body.data(), response.body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_bytes_unref(bytes);
+  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+  g_object_unref(stream);
+  webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
+  webkit_uri_scheme_response_set_content_type(reply, response.mime.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes ownership of headers
+  webkit_uri_scheme_request_finish_with_response(request, reply);
+  g_object_unref(reply);
+}
+
+}  // namespace
+
+void register_asset_scheme(WebKitWebContext* web_context, const AppContext& context) {
+  webkit_web_context_register_uri_scheme(web_context, kAssetScheme, answer_scheme_request,
+                                         const_cast<AppContext*>(&context), nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);
+}
+
+NavigationVerdict judge_navigation(const BridgeRouter& router, std::string_view uri) {
+  if (router.is_own_origin(uri)) return NavigationVerdict::Allow;
+  // Frames the page itself makes (printing, srcdoc) and downloads of its own blobs.
+  if (uri == "about:blank" || uri == "about:srcdoc") return NavigationVerdict::Allow;
+  if (uri.substr(0, 5) == "blob:" && router.is_own_origin(uri.substr(5))) return NavigationVerdict::Allow;
+  if (uri.substr(0, 8) == "https://" || uri.substr(0, 7) == "http://" || uri.substr(0, 7) == "mailto:") {
+    return NavigationVerdict::OpenExternally;
+  }
+  return NavigationVerdict::Refuse;
+}
+
+WebViewHost::WebViewHost(WebKitWebContext* web_context, const AppContext& context, const std::string& bridge_key,
+                         BridgeRouter& router, platform::Opener* opener, bool automation)
+    : router_(router), opener_(opener) {
+  content_ = webkit_user_content_manager_new();
+  const std::string script = bridge_script(kBridgeHandler, bridge_key);
+  WebKitUserScript* user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                             nullptr, nullptr);
+  webkit_user_content_manager_add_script(content_, user_script);
+  webkit_user_script_unref(user_script);
+  g_signal_connect(content_, "script-message-with-reply-received::brevlin", G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, kBridgeHandler, nullptr);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_,
+                                       "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  g_object_ref_sink(view_);
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_enable_developer_extras(settings, context.dev_build ? TRUE : FALSE);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+}
+
+WebViewHost::~WebViewHost() {
+  g_signal_handlers_disconnect_by_data(content_, this);
+  g_signal_handlers_disconnect_by_data(view_, this);
+  g_object_unref(view_);
+  g_object_unref(content_);
+}
+
+void WebViewHost::load(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }
+
+void WebViewHost::emit(std::string_view event, const Json& payload) {
+  const std::string script = event_script(event, payload);
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                 gpointer self) {
+  auto* host = static_cast<WebViewHost*>(self);
+  std::string message;
+  if (jsc_value_is_string(value)) {
+    char* text = jsc_value_to_string(value);
+    message = text ? text : "";
+    g_free(text);
+  }
+  const char* page_uri = webkit_web_view_get_uri(host->view_);
+  // The reply may come later (the updater works on a thread); keep it and its context alive.
+  webkit_script_message_reply_ref(reply);
+  JSCContext* js = static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(value)));
+  auto answered = std::make_shared<bool>(false);
+  host->router_.handle(message, page_uri ? page_uri : "", [reply, js, answered](bool ok, Json result) {
+    if (*answered) return;
+    *answered = true;
+    const std::string text = bridge_reply_text(ok, result);
+    JSCValue* answer = jsc_value_new_string(js, text.c_str());
+    webkit_script_message_reply_return_value(reply, answer);
+    g_object_unref(answer);
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(js);
+  });
+  return TRUE;
+}
+
+gboolean WebViewHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                       gpointer self) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* host = static_cast<WebViewHost*>(self);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* uri = webkit_uri_request_get_uri(request);
+  const std::string target = uri ? uri : "";
+  const NavigationVerdict verdict = judge_navigation(host->router_, target);
+  if (verdict == NavigationVerdict::Allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // A link to the web opens in the default browser, and only when the user followed it.
+  if (verdict == NavigationVerdict::OpenExternally && host->opener_ != nullptr &&
+      webkit_navigation_action_is_user_gesture(action)) {
+    (void)host->opener_->open(target);
+  }
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+}  // namespace brevlin::shell

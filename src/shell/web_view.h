@@ -1,0 +1,52 @@
+#pragma once
+// The window's web view: the embedded assets behind the brevlin:// scheme, the bridge
+// injected into the top frame, navigation kept on the application's own origin.
+#include <webkit2/webkit2.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/opener.h"
+#include "shell/app_context.h"
+#include "shell/bridge_router.h"
+
+namespace brevlin::shell {
+
+inline constexpr const char* kBridgeHandler = "brevlin";
+
+// Registers the asset scheme on `web_context` (secure and CORS-enabled, so the page's
+// module script loads with crossorigin). Once per web context; `context` outlives it.
+void register_asset_scheme(WebKitWebContext* web_context, const AppContext& context);
+
+// What a navigation to `uri` may do from the application's page.
+enum class NavigationVerdict { Allow, OpenExternally, Refuse };
+NavigationVerdict judge_navigation(const BridgeRouter& router, std::string_view uri);
+
+class WebViewHost {
+ public:
+  // Main thread. `router`, `opener` and `context` outlive the host. With `automation` the
+  // view is marked as driven by WebDriver.
+  WebViewHost(WebKitWebContext* web_context, const AppContext& context, const std::string& bridge_key,
+              BridgeRouter& router, platform::Opener* opener, bool automation);
+  ~WebViewHost();
+  WebViewHost(const WebViewHost&) = delete;
+  WebViewHost& operator=(const WebViewHost&) = delete;
+
+  WebKitWebView* view() const { return view_; }
+  void load(const std::string& uri);
+  // Main thread. Delivers an event to the page's listeners; failures are dropped.
+  void emit(std::string_view event, const Json& payload);
+
+ private:
+  static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self);
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+
+  BridgeRouter& router_;
+  platform::Opener* opener_;
+  WebKitUserContentManager* content_ = nullptr;
+  WebKitWebView* view_ = nullptr;  // owned by its container once packed; we hold a ref
+};
+
+}  // namespace brevlin::shell
