@@ -1,3 +1,4 @@
+import { roundHalfUp } from './decimal';
 import { toDayString } from './days';
 import type { CadenceUnit, DayText, RecurringInvoice } from './types';
 
@@ -14,7 +15,7 @@ export function recurringCadence(template: RecurringInvoice): Cadence {
   const unit: CadenceUnit =
     template.cadenceUnit === 'days' || template.cadenceUnit === 'weeks' ? template.cadenceUnit : 'months';
   const count = template.cadenceEvery ?? (unit === 'months' ? template.cadenceMonths : 1);
-  const every = Math.round(Number(count));
+  const every = roundHalfUp(Number(count));
   return { unit, every: Number.isFinite(every) && every >= 1 ? every : 1 };
 }
 

@@ -1,6 +1,7 @@
 // Local calendar arithmetic. Days and weeks are counted on the calendar (a Date built from
 // year, month and day), never as multiples of 86,400,000 ms, which are wrong across
 // daylight-saving changes.
+import { roundHalfUp } from './decimal';
 import type { DayText, EpochMs } from './types';
 
 function pad2(n: number): string {
@@ -27,7 +28,7 @@ export function addLocalDays(at: EpochMs, days: number): EpochMs {
   return new Date(
     d.getFullYear(),
     d.getMonth(),
-    d.getDate() + Math.round(days),
+    d.getDate() + roundHalfUp(days),
     d.getHours(),
     d.getMinutes(),
     d.getSeconds(),
