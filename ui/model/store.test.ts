@@ -11,6 +11,10 @@ async function freshStore(): Promise<Store> {
   return import('./store');
 }
 
+const nativeToast =
+  'Could not save to timesheet.db. Your latest change may not survive a restart — check disk space and permissions.';
+const browserToast = 'Could not save this change — browser storage is full or unavailable.';
+
 let fake: FakeBridge | null = null;
 const toasts: unknown[] = [];
 const onToast = (e: Event) => toasts.push((e as CustomEvent).detail);
@@ -218,7 +222,7 @@ describe('changes and the delayed save', () => {
       db.settings.businessName = 'kept';
     });
     await vi.advanceTimersByTimeAsync(250);
-    expect(toasts).toEqual([store.nativeSaveFailedToast]);
+    expect(toasts).toEqual([nativeToast]);
     expect(console.error).toHaveBeenCalledWith('sqlite save failed', 'database or disk is full');
     expect(store.getDataSet().settings.businessName).toBe('kept');
     fail = false;
@@ -239,7 +243,7 @@ describe('changes and the delayed save', () => {
     await vi.advanceTimersByTimeAsync(1000);
     expect(f.callsOf('save_db')).toHaveLength(1);
     expect(console.error).toHaveBeenCalledWith('immediate save failed', 'readonly database');
-    expect(toasts).toEqual([store.nativeSaveFailedToast]);
+    expect(toasts).toEqual([nativeToast]);
   });
 
   it('replaceDataSet swaps in a copy; the save flag decides the delayed save', async () => {
@@ -301,7 +305,7 @@ describe('without the native side', () => {
     });
     store.mutateDataSet(() => {});
     await vi.advanceTimersByTimeAsync(250);
-    expect(toasts).toEqual([store.browserSaveFailedToast]);
+    expect(toasts).toEqual([browserToast]);
     expect(console.error).toHaveBeenCalledWith('localStorage save failed', expect.anything());
   });
 });
