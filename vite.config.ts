@@ -14,6 +14,8 @@ export default defineConfig({
     cssCodeSplit: false,
     modulePreload: false,
     target: 'es2022',
+    // The page shell names its two assets "index-<hash>": the stylesheet too, not "style-".
+    rollupOptions: { output: { assetFileNames: 'assets/index-[hash][extname]' } },
   },
   test: {
     root: '.',

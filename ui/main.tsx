@@ -1,5 +1,13 @@
+import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { AppRoot } from './shell/AppRoot';
 import './styles.css';
 
 const root = document.getElementById('root');
-if (root) createRoot(root).render(<main>brevlin</main>);
+if (root) {
+  createRoot(root).render(
+    <StrictMode>
+      <AppRoot />
+    </StrictMode>,
+  );
+}

@@ -1,0 +1,111 @@
+// The native side for end-to-end tests: `brevlin-harness serve` runs the real dispatcher on a
+// real SQLite file under a temporary HOME and serves dist/ on the same origin.
+import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { repoRoot, requireDist } from './paths';
+
+/** The harness binary: $BREVLIN_HARNESS, else the normal build, else a developer's build-* folder. */
+export function findHarness(): string {
+  const candidates = [
+    process.env.BREVLIN_HARNESS,
+    join(repoRoot, 'build', 'tests', 'harness', 'brevlin-harness'),
+    ...readdirSync(repoRoot)
+      .filter((name) => name.startsWith('build-'))
+      .map((name) => join(repoRoot, name, 'tests', 'harness', 'brevlin-harness')),
+  ].filter((path): path is string => typeof path === 'string');
+  const found = candidates.find((path) => existsSync(path));
+  if (!found) {
+    throw new Error(
+      `brevlin-harness not found (looked at ${candidates.join(', ')}): build it with "bash scripts/build.sh" ` +
+        'or set BREVLIN_HARNESS to its path',
+    );
+  }
+  return found;
+}
+
+export interface Harness {
+  /** The page's origin, e.g. http://127.0.0.1:40123/ */
+  url: string;
+  home: string;
+  dbPath: string;
+  /** One command through the running server, as the page's bridge calls it. */
+  invoke(name: string, args?: object): Promise<unknown>;
+  /** Queues a native event for the page's bridge to deliver. */
+  emit(event: string, payload: unknown): Promise<void>;
+  /** Runs one command in a separate process on the same HOME (`brevlin-harness call`). */
+  callCli(name: string, args?: object): { ok: boolean; value: unknown };
+  /** The data set as stored in timesheet.db. */
+  storedDataSet(): Record<string, unknown>;
+  close(): Promise<void>;
+}
+
+export async function startHarness(): Promise<Harness> {
+  const binary = findHarness();
+  const dist = requireDist();
+  const home = mkdtempSync(join(tmpdir(), 'brevlin-e2e-home-'));
+  const env = { ...process.env, HOME: home };
+  const child: ChildProcess = spawn(binary, ['serve', '--port', '0', '--static', dist], {
+    env,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let stderr = '';
+  child.stderr?.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
+  const port = await new Promise<number>((resolve, reject) => {
+    const lines = createInterface({ input: child.stdout! });
+    const timer = setTimeout(() => reject(new Error(`brevlin-harness did not start: ${stderr}`)), 15_000);
+    lines.on('line', (line) => {
+      const match = /^listening (\d+)$/.exec(line.trim());
+      if (match) {
+        clearTimeout(timer);
+        resolve(Number(match[1]));
+      }
+    });
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`brevlin-harness exited with ${code}: ${stderr}`));
+    });
+  });
+  const url = `http://127.0.0.1:${port}/`;
+
+  const invoke = async (name: string, args: object = {}) => {
+    const reply = await fetch(`${url}invoke/${name}`, { method: 'POST', body: JSON.stringify(args) });
+    const value: unknown = await reply.json();
+    if (!reply.ok) throw new Error(typeof value === 'string' ? value : JSON.stringify(value));
+    return value;
+  };
+
+  const callCli = (name: string, args: object = {}) => {
+    const run = spawnSync(binary, ['call', name, JSON.stringify(args)], { env, encoding: 'utf8' });
+    const out = run.stdout.trim();
+    if (out.startsWith('ok ')) return { ok: true, value: JSON.parse(out.slice(3)) as unknown };
+    return { ok: false, value: out.replace(/^err /, '') + run.stderr };
+  };
+
+  return {
+    url,
+    home,
+    dbPath: join(home, 'Documents', 'brevlin', 'timesheet.db'),
+    invoke,
+    async emit(event, payload) {
+      const reply = await fetch(`${url}emit/${event}`, { method: 'POST', body: JSON.stringify(payload) });
+      if (!reply.ok) throw new Error(`emit ${event} failed with ${reply.status}`);
+    },
+    callCli,
+    storedDataSet() {
+      const reply = callCli('load_db');
+      if (!reply.ok || typeof reply.value !== 'string') throw new Error(`load_db failed: ${String(reply.value)}`);
+      return JSON.parse(reply.value) as Record<string, unknown>;
+    },
+    async close() {
+      if (child.exitCode === null) {
+        const exited = new Promise((resolve) => child.once('exit', resolve));
+        child.kill('SIGTERM');
+        await exited;
+      }
+      rmSync(home, { recursive: true, force: true });
+    },
+  };
+}

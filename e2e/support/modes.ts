@@ -1,0 +1,59 @@
+// The two ways the suite runs the UI: as a plain page with its data in browser storage, and
+// against the native side through the harness.
+import { openSession, type PageOptions, type Session } from './browser';
+import { startHarness, type Harness } from './harness';
+import { nativeBridgeScript } from './nativeBridge';
+import { requireDist } from './paths';
+import { browserSeedScript, type SeedSet } from './seed';
+import { serveStatic, type StaticServer } from './staticServer';
+
+export interface PlainApp extends Session {
+  url: string;
+  stop(): Promise<void>;
+}
+
+export interface NativeApp extends Session {
+  url: string;
+  harness: Harness;
+  stop(): Promise<void>;
+}
+
+/** Shared by all plain-page tests of a file: start it in beforeAll, stop it in afterAll. */
+export async function startStaticSite(): Promise<StaticServer> {
+  return serveStatic(requireDist());
+}
+
+export async function openPlain(
+  site: StaticServer,
+  seed: SeedSet | null,
+  options: PageOptions,
+  hash = '',
+  extraScripts: string[] = [],
+): Promise<PlainApp> {
+  const session = await openSession(options, [browserSeedScript(seed), ...extraScripts]);
+  const url = site.url + (hash ? `#${hash}` : '');
+  await session.page.goto(url);
+  return { ...session, url, stop: () => session.close() };
+}
+
+export async function openNative(seed: SeedSet | null, options: PageOptions, hash = ''): Promise<NativeApp> {
+  const harness = await startHarness();
+  try {
+    if (seed) await harness.invoke('save_db', { data: JSON.stringify(seed) });
+    const session = await openSession(options, [nativeBridgeScript]);
+    const url = harness.url + (hash ? `#${hash}` : '');
+    await session.page.goto(url);
+    return {
+      ...session,
+      url,
+      harness,
+      async stop() {
+        await session.close();
+        await harness.close();
+      },
+    };
+  } catch (error) {
+    await harness.close();
+    throw error;
+  }
+}

@@ -1,0 +1,44 @@
+// The page side of native mode: an init script defining `window.__BREVLIN__` before the
+// page's scripts. Commands go to the harness on the same origin; events queued in the harness
+// are fetched every 100 ms and handed to the page's listeners.
+
+/** The init script's source; it runs before the page's fake clock, so it keeps real timers. */
+export const nativeBridgeScript = `(() => {
+  const realSetTimeout = window.setTimeout.bind(window);
+  const listeners = new Map();
+  const invoke = async (name, args) => {
+    const reply = await fetch('/invoke/' + encodeURIComponent(name), {
+      method: 'POST',
+      body: JSON.stringify(args ?? {}),
+    });
+    const value = await reply.json();
+    if (!reply.ok) throw value;
+    return value;
+  };
+  const deliver = async () => {
+    try {
+      const reply = await fetch('/events');
+      const events = await reply.json();
+      for (const { event, payload } of events) {
+        for (const handler of listeners.get(event) ?? []) handler({ payload });
+      }
+    } catch (error) {
+      // The harness stopped (end of test): stop polling quietly.
+      return;
+    }
+    realSetTimeout(deliver, 100);
+  };
+  realSetTimeout(deliver, 100);
+  window.__BREVLIN__ = {
+    invoke,
+    listen(event, handler) {
+      const set = listeners.get(event) ?? new Set();
+      set.add(handler);
+      listeners.set(event, set);
+      return Promise.resolve(() => set.delete(handler));
+    },
+    checkUpdate: () => Promise.resolve(null),
+    relaunch: () => Promise.resolve(),
+    exit: () => Promise.resolve(),
+  };
+})();`;

@@ -1,0 +1,73 @@
+// A page model of the shell: what the user sees around every view.
+import type { Page } from 'playwright-core';
+
+export class ShellPage {
+  constructor(readonly page: Page) {}
+
+  get splash() {
+    return this.page.locator('.splash');
+  }
+  get sidebar() {
+    return this.page.getByRole('complementary', { name: 'Primary navigation' });
+  }
+  navItem(label: string) {
+    return this.sidebar.getByRole('button', { name: label, exact: false });
+  }
+  get currentNav() {
+    return this.sidebar.locator('[aria-current="page"]');
+  }
+  get toast() {
+    return this.page.locator('.toast');
+  }
+  get toastUndo() {
+    return this.page.locator('.toast-undo');
+  }
+  get strip() {
+    return this.page.locator('footer.punchstrip');
+  }
+  get stripTime() {
+    return this.strip.locator('.pt');
+  }
+  get stopButton() {
+    return this.strip.getByRole('button', { name: '■ Stop' });
+  }
+  get idleBar() {
+    return this.page.locator('.idlebar');
+  }
+  get nudgeBar() {
+    return this.page.locator('.nudgebar');
+  }
+  get helpSheet() {
+    return this.page.locator('.help-sheet');
+  }
+  get mainArea() {
+    return this.page.locator('.fade-in');
+  }
+  get onboarding() {
+    return this.page.locator('.ob-wrap');
+  }
+
+  title(): Promise<string> {
+    return this.page.title();
+  }
+
+  /** Waits until the splash has given way to another screen. */
+  async waitLoaded(): Promise<void> {
+    await this.page.waitForSelector('.splash', { state: 'detached' }).catch(async () => {
+      // The load-error screen also uses the splash class: accept it when its card shows.
+      await this.page.waitForSelector('.splash .card');
+    });
+  }
+
+  /** Moves the page's fake clock forward, firing due timers once. */
+  async advance(ms: number): Promise<void> {
+    await this.page.clock.fastForward(ms);
+  }
+
+  /** The data set in browser storage (plain-page mode). */
+  async browserDataSet(): Promise<Record<string, unknown> & { entries: { id: string; startedAt: number; endedAt: number; note: string; projectId: string }[]; settings: Record<string, unknown> }> {
+    const text = await this.page.evaluate(() => localStorage.getItem('brevlin-db-v1'));
+    if (text === null) throw new Error('nothing saved in browser storage');
+    return JSON.parse(text);
+  }
+}

@@ -1,0 +1,462 @@
+// The single top-level component: the four screens, the shell's layout, routing and the
+// machinery several views share. Contract: page thread only. Effects are declared in the
+// order the start-up relies on: load, then restore note, due notice and the timer restore.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { logActivity } from '../model/activity';
+import { hasNativeBridge, invokeNative } from '../model/bridge';
+import { isRecurringDue } from '../model/cadence';
+import { toDayString } from '../model/days';
+import { normalizeDataSet } from '../model/normalize';
+import { personaAccent, personaBySlug } from '../model/personas';
+import { getDataSet, getLoadError, loadDataSet, mutateDataSet, replaceDataSet, saveNow } from '../model/store';
+import { showToast } from '../model/toast';
+import { useDataSet } from '../model/useDataSet';
+import { budgetMapOf, fireBudgetAlerts, metaFromBackupInfo, type BudgetAlertState } from './budgetAlerts';
+import { cliPollMs, pollPendingCommand } from './cliPoll';
+import { ContextMenu, type ContextMenuState } from './ContextMenu';
+import { allowFileDrag, droppedToast, handleFileDrop } from './fileDrop';
+import { HelpSheet } from './HelpSheet';
+import { IdleBar } from './IdleBar';
+import { cliCommandAction, menuAction, restoreNoteDetail, trayToggleAction, type TimerCommand } from './nativeRules';
+import { NudgeBar } from './NudgeBar';
+import { PendingOnboarding } from './PendingOnboarding';
+import { PunchStrip } from './PunchStrip';
+import { LoadErrorScreen, SplashScreen } from './screens';
+import { shortcutFor } from './shortcuts';
+import { Sidebar, type BadgeCounts } from './Sidebar';
+import { projectName } from './timerRules';
+import { ToastBar } from './ToastBar';
+import { searchInputId, Toolbar } from './Toolbar';
+import { deleteWithUndo, heldUndoSnapshot, setActiveDeleteHandler, undoLastDeletion } from './undo';
+import { useNativeListener } from './useNativeListener';
+import { useRunningTimer } from './useRunningTimer';
+import { entriesListRules, findView, parseDroppedCsv, type DroppedCsv, type RootViewProps } from './viewTable';
+import { windowTitle } from './windowTitle';
+
+export const sidebarStorageKey = 'brevlin-sidebar';
+
+function readSidebarCollapsed(): boolean {
+  try {
+    return window.localStorage.getItem(sidebarStorageKey) === 'collapsed';
+  } catch {
+    return false;
+  }
+}
+
+function routeFromHash(): string {
+  return window.location.hash.replace(/^#/, '');
+}
+
+function entryIds(entries: readonly { id: string }[]): string {
+  return entries.map((e) => e.id).join(',');
+}
+
+export function AppRoot() {
+  const [db, mutate] = useDataSet();
+  const [loaded, setLoaded] = useState(false);
+  const [loadError, setLoadError] = useState<string | null>(null);
+  const [view, setView] = useState('today');
+  const [selected, setSelected] = useState<ReadonlySet<string>>(() => new Set());
+  const [sidebarCollapsed, setSidebarCollapsed] = useState(readSidebarCollapsed);
+  const [search, setSearch] = useState('');
+  const [droppedImport, setDroppedImport] = useState<DroppedCsv | null>(null);
+  const [focusedRow, setFocusedRow] = useState(-1);
+  const [ctxMenu, setCtxMenu] = useState<ContextMenuState | null>(null);
+  const [helpOpen, setHelpOpen] = useState(false);
+  const [onboarding, setOnboarding] = useState(false);
+
+  const persona = personaBySlug(typeof db.settings.persona === 'string' ? db.settings.persona : undefined);
+
+  // 1. Accent colours from the persona.
+  useEffect(() => {
+    const accent = personaAccent(persona);
+    const style = document.documentElement.style;
+    style.setProperty('--signal', accent.signal);
+    style.setProperty('--signal-deep', accent.deep);
+    style.setProperty('--signal-soft', accent.soft);
+  }, [persona.slug]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // 2. The start-up load.
+  useEffect(() => {
+    let active = true;
+    void loadDataSet().then(() => {
+      if (!active) return;
+      setLoadError(getLoadError());
+      setLoaded(true);
+    });
+    return () => {
+      active = false;
+    };
+  }, []);
+
+  // 3. Save when the page goes away or hides.
+  useEffect(() => {
+    const save = () => void saveNow();
+    const onVisibility = () => {
+      if (document.visibilityState === 'hidden') save();
+    };
+    window.addEventListener('pagehide', save);
+    window.addEventListener('beforeunload', save);
+    document.addEventListener('visibilitychange', onVisibility);
+    return () => {
+      window.removeEventListener('pagehide', save);
+      window.removeEventListener('beforeunload', save);
+      document.removeEventListener('visibilitychange', onVisibility);
+    };
+  }, []);
+
+  const ready = loaded && loadError === null;
+
+  // 4. The restore note of a backup restored before this launch.
+  useEffect(() => {
+    if (!ready || !hasNativeBridge()) return;
+    invokeNative('take_restore_note')
+      .then((note) => {
+        if (typeof note === 'string' && note !== '') {
+          mutateDataSet((draft) => {
+            logActivity(draft, 'backup', restoreNoteDetail(note));
+          });
+        }
+      })
+      .catch(() => undefined);
+  }, [ready]);
+
+  // 5. Recurring invoices due today.
+  useEffect(() => {
+    if (!ready) return;
+    const today = toDayString();
+    const due = getDataSet().recurring.filter((template) => isRecurringDue(template, today));
+    if (due.length > 0) {
+      showToast(`Due now: ${due.map((t) => t.description).join(' · ')} — build the draft in Invoices.`);
+    }
+  }, [ready]);
+
+  // 6. Hash routing: the root reads the hash, it never writes it.
+  useEffect(() => {
+    const onHash = () => {
+      const route = routeFromHash();
+      if (route !== '') setView(route);
+    };
+    onHash();
+    window.addEventListener('hashchange', onHash);
+    return () => window.removeEventListener('hashchange', onHash);
+  }, []);
+
+  // 7, 10, 11 and 21: the timer's restore, notification permission, tick and tray sync.
+  const timer = useRunningTimer(ready, db.settings);
+  const { running, now, startTimer, stopTimer } = timer;
+  const timerRef = useRef(timer);
+  timerRef.current = timer;
+
+  // 8. Delete buttons act through the root.
+  useEffect(() => {
+    setActiveDeleteHandler(deleteWithUndo);
+    return () => setActiveDeleteHandler(null);
+  }, []);
+
+  // 9. Sidebar state survives reloads.
+  useEffect(() => {
+    try {
+      window.localStorage.setItem(sidebarStorageKey, sidebarCollapsed ? 'collapsed' : 'open');
+    } catch {
+      // Storage unavailable: the sidebar opens by default next time.
+    }
+  }, [sidebarCollapsed]);
+
+  const runTimerCommand = useCallback((command: TimerCommand) => {
+    if (!command) return;
+    if ('stop' in command) {
+      timerRef.current.stopTimer();
+      return;
+    }
+    if ('start' in command) timerRef.current.startTimer(command.start.projectId, null, command.start.note);
+    if (command.toast) showToast(command.toast);
+  }, []);
+
+  // 12 and 13: native menu choices and the tray toggle.
+  useNativeListener('menu-event', (payload) => {
+    const action = menuAction(payload);
+    if (!action) return;
+    if ('help' in action) setHelpOpen(true);
+    else setView(action.go);
+  });
+  useNativeListener('tray-toggle', () => {
+    runTimerCommand(trayToggleAction(timerRef.current.isRunning(), getDataSet().projects));
+  });
+
+  // 14. Window title.
+  useEffect(() => {
+    document.title = windowTitle(view, persona, running, now, db.projects);
+  }, [view, running, now, db.projects, persona]);
+
+  // 15. Escape closes the topmost of the menu, the help sheet and the idle prompt.
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      if (ctxMenu) setCtxMenu(null);
+      else if (helpOpen) setHelpOpen(false);
+      else if (timer.idleSince !== null) timer.keepRunning();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [ctxMenu, helpOpen, timer.idleSince, timer.keepRunning]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  // 16. A click anywhere closes the context menu. Registered after the opening event has
+  // finished, so the click that opened the menu does not close it again.
+  useEffect(() => {
+    if (!ctxMenu) return;
+    const close = () => setCtxMenu(null);
+    const handle = setTimeout(() => window.addEventListener('click', close), 0);
+    return () => {
+      clearTimeout(handle);
+      window.removeEventListener('click', close);
+    };
+  }, [ctxMenu]);
+
+  // 17. The native settings snapshot for budget alerts.
+  const budgetState = useRef<BudgetAlertState>({ meta: null, map: {} });
+  useEffect(() => {
+    if (!hasNativeBridge()) return;
+    invokeNative('backup_info')
+      .then((reply) => metaFromBackupInfo(reply))
+      .catch(() => ({}))
+      .then((meta) => {
+        budgetState.current.meta = meta;
+        const map = budgetMapOf(meta);
+        if (map) budgetState.current.map = map;
+      });
+  }, []);
+
+  // 18. Budget alerts whenever entries or projects change.
+  useEffect(() => {
+    if (!ready) return;
+    void fireBudgetAlerts(budgetState.current, db.projects, db.entries);
+  }, [ready, db.entries, db.projects]);
+
+  // 19. The command-line companion's commands, through the capture server.
+  useEffect(() => {
+    if (!hasNativeBridge()) return;
+    const interval = setInterval(() => {
+      void pollPendingCommand().then((pending) => {
+        if (pending === null) return;
+        runTimerCommand(cliCommandAction(pending, timerRef.current.isRunning(), getDataSet().projects));
+      });
+    }, cliPollMs);
+    return () => clearInterval(interval);
+  }, [runTimerCommand]);
+
+  // 20. Files dropped on the window.
+  useEffect(() => {
+    const onDrop = (event: DragEvent) =>
+      handleFileDrop(
+        event,
+        parseDroppedCsv,
+        () => Number(getDataSet().settings.roundMinutes) || 0,
+        (name, parsed) => {
+          setDroppedImport(parsed);
+          setView('import');
+          showToast(droppedToast(name, parsed));
+        },
+      );
+    window.addEventListener('dragover', allowFileDrag);
+    window.addEventListener('drop', onDrop);
+    return () => {
+      window.removeEventListener('dragover', allowFileDrag);
+      window.removeEventListener('drop', onDrop);
+    };
+  }, []);
+
+  // 22. Records the capture server added arrive with new entries: reload when they differ.
+  const readyRef = useRef(ready);
+  readyRef.current = ready;
+  useEffect(() => {
+    const onFocus = () => {
+      if (!readyRef.current || !hasNativeBridge()) return;
+      invokeNative('load_db')
+        .then((text) => {
+          const reloaded = normalizeDataSet(JSON.parse(text));
+          if (entryIds(reloaded.entries) !== entryIds(getDataSet().entries)) replaceDataSet(reloaded);
+        })
+        .catch(() => undefined);
+    };
+    window.addEventListener('focus', onFocus);
+    return () => window.removeEventListener('focus', onFocus);
+  }, []);
+
+  // 25. Keyboard shortcuts; the listener reads the latest state through a ref.
+  const keyState = useRef({ view, focusedRow, search, helpOpen });
+  keyState.current = { view, focusedRow, search, helpOpen };
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      const state = keyState.current;
+      const action = shortcutFor(
+        { key: event.key, metaKey: event.metaKey, ctrlKey: event.ctrlKey, target: event.target },
+        { view: state.view, helpOpen: state.helpOpen, undoHeld: heldUndoSnapshot() !== null },
+      );
+      if (!action) return;
+      if ('go' in action) setView(action.go);
+      else if ('undo' in action) undoLastDeletion();
+      else if ('toggleSidebar' in action) setSidebarCollapsed((c) => !c);
+      else if ('focusSearch' in action) document.getElementById(searchInputId)?.focus();
+      else if ('help' in action) {
+        setHelpOpen(true);
+        return; // "?" keeps its default
+      } else {
+        if (!entriesListRules) return;
+        const current = getDataSet();
+        const shown = entriesListRules.shownEntries(current, state.search);
+        if ('row' in action) {
+          if (action.row === 'down') setFocusedRow(Math.min(state.focusedRow + 1, shown.length - 1));
+          else setFocusedRow(Math.max(state.focusedRow - 1, 0));
+        } else {
+          const entry = state.focusedRow >= 0 ? shown[state.focusedRow] : undefined;
+          if (!entry || entriesListRules.isLocked(entry, current, Date.now())) return;
+          deleteWithUndo((draft) => {
+            draft.entries = draft.entries.filter((e) => e.id !== entry.id);
+          }, 'Deleted entry');
+        }
+      }
+      event.preventDefault();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+
+  // Values derived from the set.
+  const badges = useMemo<BadgeCounts>(
+    () => ({
+      unbilledEntries: db.entries.filter((e) => !e.invoicedId && e.billable === true).length,
+      draftInvoices: db.invoices.filter((i) => i.status === 'draft').length,
+      unbilledExpenses: db.expenses.filter((x) => x.billable === true && !x.invoicedId).length,
+    }),
+    [db.entries, db.invoices, db.expenses],
+  );
+  const weekMs = useMemo(
+    () =>
+      db.entries
+        .filter((e) => !e.invoicedId && e.billable === true)
+        .reduce((sum, e) => sum + (e.endedAt - e.startedAt), 0),
+    [db.entries],
+  );
+  const budget = useMemo(() => {
+    if (!running) return null;
+    const project = db.projects.find((p) => p.id === running.projectId);
+    const hours = Number(project?.budgetHours);
+    if (!project || !hours) return null;
+    const committedMs = db.entries
+      .filter((e) => e.projectId === project.id)
+      .reduce((sum, e) => sum + (e.endedAt - e.startedAt), 0);
+    return { budgetHours: hours, committed: committedMs / 3_600_000 };
+  }, [running, db.projects, db.entries]);
+  const overBudget =
+    budget !== null && running !== null && (budget.committed + (now - running.startedAt) / 3_600_000) / budget.budgetHours >= 1;
+
+  // The onboarding stays once shown, whatever its steps add, until it finishes.
+  const wantsOnboarding =
+    ready && db.settings.onboarded !== true && db.clients.length === 0 && db.entries.length === 0;
+  if (wantsOnboarding && !onboarding) setOnboarding(true);
+  if (onboarding && db.settings.onboarded === true) setOnboarding(false);
+
+  const go = useCallback((next: string) => setView(next), []);
+  const onConsumed = useCallback(() => setDroppedImport(null), []);
+  const toggleSidebar = useCallback(() => setSidebarCollapsed((c) => !c), []);
+
+  // The toast line sits at the same place under every screen, so it listens without a gap.
+  return (
+    <>
+      {screen()}
+      <ToastBar />
+    </>
+  );
+
+  function screen() {
+    if (!loaded) return <SplashScreen />;
+    if (loadError !== null) return <LoadErrorScreen error={loadError} />;
+    if (onboarding || wantsOnboarding) {
+      return (
+        <PendingOnboarding
+          mutate={mutate}
+          onFinish={() => {
+            setOnboarding(false);
+            setView('today');
+          }}
+        />
+      );
+    }
+    return shellLayout();
+  }
+
+  function shellLayout() {
+    const row = findView(view);
+    const props: RootViewProps = {
+      db,
+      mutate,
+      go,
+      del: deleteWithUndo,
+      persona,
+      running,
+      now,
+      onStart: startTimer,
+      onStop: stopTimer,
+      weekMs,
+      selected,
+      setSelected,
+      search,
+      focusedRow,
+      setFocusedRow,
+      setCtxMenu,
+      initial: droppedImport,
+      onConsumed,
+    };
+    const narrow = window.innerWidth <= 900;
+    const runningProject = running ? projectName(db.projects, running.projectId) : undefined;
+
+    return (
+      <div className="app">
+        <div className="shell">
+          <Sidebar
+            view={view}
+            collapsed={sidebarCollapsed}
+            onToggle={toggleSidebar}
+            go={go}
+            persona={persona}
+            badges={badges}
+          />
+          <div className="maincol">
+            <Toolbar
+              view={view}
+              search={search}
+              setSearch={setSearch}
+              onToggleSidebar={toggleSidebar}
+              onHelp={() => setHelpOpen(true)}
+            />
+            <main className="main">
+              {helpOpen && <HelpSheet persona={persona} onClose={() => setHelpOpen(false)} />}
+              <div className="fade-in" key={view}>
+                {row?.render(props)}
+              </div>
+            </main>
+          </div>
+        </div>
+        {!sidebarCollapsed && (
+          <div
+            className={narrow ? 'sidebar-backdrop shown' : 'sidebar-backdrop'}
+            aria-hidden="true"
+            onClick={() => setSidebarCollapsed(true)}
+          />
+        )}
+        {ctxMenu && <ContextMenu menu={ctxMenu} onClose={() => setCtxMenu(null)} />}
+        {timer.idleSince !== null && running && (
+          <IdleBar
+            now={now}
+            idleSince={timer.idleSince}
+            onLogUpToIdle={timer.logUpToIdle}
+            onKeepRunning={timer.keepRunning}
+          />
+        )}
+        {timer.nudge && <NudgeBar nudge={timer.nudge} onDismiss={timer.closeNudge} />}
+        <PunchStrip running={running} now={now} project={runningProject} overBudget={overBudget} onStop={stopTimer} />
+      </div>
+    );
+  }
+}

@@ -1,0 +1,63 @@
+import { useEffect, useState, useSyncExternalStore } from 'react';
+import { toastEventName, type ToastDetail } from '../model/toast';
+import { heldUndoSnapshot, subscribeUndo, undoLastDeletion } from './undo';
+
+export const toastMs = 3_500;
+
+interface Shown {
+  detail: ToastDetail;
+  /** Tells this toast apart from a later one with the same text. */
+  seq: number;
+}
+
+/**
+ * The status toast. It listens from mount to unmount without a gap; each toast clears itself
+ * after 3.5 s unless a later toast has replaced it by then.
+ */
+export function ToastBar() {
+  const [shown, setShown] = useState<Shown | null>(null);
+  const undoSnap = useSyncExternalStore(subscribeUndo, heldUndoSnapshot);
+
+  useEffect(() => {
+    let seq = 0;
+    const timers = new Set<ReturnType<typeof setTimeout>>();
+    const onToast = (event: Event) => {
+      const detail = (event as CustomEvent<ToastDetail>).detail;
+      const mine = ++seq;
+      setShown({ detail, seq: mine });
+      const timer = setTimeout(() => {
+        timers.delete(timer);
+        setShown((current) => (current?.seq === mine ? null : current));
+      }, toastMs);
+      timers.add(timer);
+    };
+    window.addEventListener(toastEventName, onToast);
+    return () => {
+      window.removeEventListener(toastEventName, onToast);
+      for (const timer of timers) clearTimeout(timer);
+    };
+  }, []);
+
+  if (!shown) return null;
+  const { detail } = shown;
+  const message = typeof detail === 'string' ? detail : detail.msg;
+  // Undo only for the deletion whose snapshot is still held: a later change drops it.
+  const canUndo = typeof detail !== 'string' && undoSnap !== null && detail.undoSnap === undoSnap;
+  return (
+    <div className="toast" role="status" aria-live="polite">
+      <span>{message}</span>
+      {canUndo && (
+        <button
+          type="button"
+          className="toast-undo"
+          onClick={() => {
+            setShown(null);
+            undoLastDeletion();
+          }}
+        >
+          Undo
+        </button>
+      )}
+    </div>
+  );
+}

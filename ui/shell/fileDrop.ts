@@ -1,0 +1,35 @@
+import type { DroppedCsv, DroppedCsvParser } from './viewTable';
+
+export function isCsvName(name: string): boolean {
+  return name.toLowerCase().endsWith('.csv');
+}
+
+export function droppedToast(name: string, parsed: DroppedCsv): string {
+  return `Dropped ${name}: ${parsed.rows.length} rows, ${parsed.errors.length} skipped. Review, then import.`;
+}
+
+/** Lets a drag of files be dropped on the window. */
+export function allowFileDrag(event: DragEvent): void {
+  if (event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files')) event.preventDefault();
+}
+
+/**
+ * Handles a drop on the window: a CSV file is read and parsed for the import view; any other
+ * drop of files is still kept from the browser, which would otherwise leave the page for the
+ * file and lose what is on screen.
+ */
+export function handleFileDrop(
+  event: DragEvent,
+  parse: DroppedCsvParser | null,
+  roundMinutes: () => number,
+  onParsed: (name: string, parsed: DroppedCsv) => void,
+): void {
+  const file = event.dataTransfer?.files?.[0];
+  if (!file) return;
+  event.preventDefault();
+  if (!isCsvName(file.name) || !parse) return;
+  file
+    .text()
+    .then((text) => onParsed(file.name, parse(text, roundMinutes())))
+    .catch((error: unknown) => console.error('dropped file could not be read', error));
+}

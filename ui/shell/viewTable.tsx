@@ -1,0 +1,170 @@
+// The thirteen views the root routes between: where each sits in the sidebar, its title label
+// and what it renders. Each view receives only the props its row passes on.
+import type { ReactNode } from 'react';
+import type { mutateDataSet } from '../model/store';
+import type { DataSet, RunningTimer, TimeEntry } from '../model/types';
+import type { Persona } from '../model/personas';
+import type { SetContextMenu } from './ContextMenu';
+import type { DeleteHandler } from './undo';
+import { PendingView } from './PendingView';
+
+export type ViewId =
+  | 'today'
+  | 'timesheet'
+  | 'timeline'
+  | 'entries'
+  | 'estimates'
+  | 'invoices'
+  | 'expenses'
+  | 'reports'
+  | 'clients'
+  | 'import'
+  | 'settings'
+  | 'builder'
+  | 'builder-est';
+
+export type NavGroup = 'Tracking' | 'Money' | 'Data';
+export const navGroups: readonly NavGroup[] = ['Tracking', 'Money', 'Data'];
+
+/** Everything the root can hand to a view; each row of the table picks its own props. */
+export interface RootViewProps {
+  db: DataSet;
+  mutate: typeof mutateDataSet;
+  go: (view: string) => void;
+  del: DeleteHandler;
+  persona: Persona;
+  running: RunningTimer | null;
+  now: number;
+  onStart: (projectId: string, taskId?: string | null, note?: string) => void;
+  onStop: () => void;
+  weekMs: number;
+  selected: ReadonlySet<string>;
+  setSelected: (selected: ReadonlySet<string>) => void;
+  search: string;
+  focusedRow: number;
+  setFocusedRow: (row: number) => void;
+  setCtxMenu: SetContextMenu;
+  initial: DroppedCsv | null;
+  onConsumed: () => void;
+}
+
+export type BadgeKind = 'unbilledEntries' | 'draftInvoices' | 'unbilledExpenses';
+
+export interface ViewRow {
+  id: ViewId;
+  /** Absent: no sidebar item of its own (the builders). */
+  nav?: { group: NavGroup; label: (persona: Persona) => string; icon: string; key?: string; badge?: BadgeKind };
+  title: (persona: Persona) => string;
+  render: (props: RootViewProps) => ReactNode;
+}
+
+const clientsLabel = (persona: Persona) => `Clients & ${persona.projectNounPlural}`;
+
+export const viewTable: readonly ViewRow[] = [
+  {
+    id: 'today',
+    nav: { group: 'Tracking', label: () => 'Today', icon: '◷', key: '⌘1' },
+    title: () => 'Today',
+    render: () => <PendingView />,
+  },
+  {
+    id: 'timesheet',
+    nav: { group: 'Tracking', label: () => 'Timesheet', icon: '▦', key: '⌘5' },
+    title: () => 'Timesheet',
+    render: () => <PendingView />,
+  },
+  {
+    id: 'timeline',
+    nav: { group: 'Tracking', label: () => 'Timeline', icon: '◐', key: '⌘6' },
+    title: () => 'Timeline',
+    render: () => <PendingView />,
+  },
+  {
+    id: 'entries',
+    nav: { group: 'Tracking', label: () => 'Time Entries', icon: '≡', key: '⌘2', badge: 'unbilledEntries' },
+    title: () => 'Time Entries',
+    render: () => <PendingView />,
+  },
+  {
+    id: 'estimates',
+    nav: { group: 'Money', label: () => 'Estimates', icon: '✎' },
+    title: (persona) => persona.estimate.title,
+    render: () => <PendingView />,
+  },
+  {
+    id: 'invoices',
+    nav: { group: 'Money', label: () => 'Invoices', icon: '◧', key: '⌘4', badge: 'draftInvoices' },
+    title: () => 'Invoices',
+    render: () => <PendingView />,
+  },
+  {
+    id: 'expenses',
+    nav: { group: 'Money', label: (persona) => persona.expenseNoun, icon: '₿', badge: 'unbilledExpenses' },
+    title: (persona) => persona.expenseNoun,
+    render: () => <PendingView />,
+  },
+  {
+    id: 'reports',
+    nav: { group: 'Money', label: () => 'Reports', icon: '▭' },
+    title: () => 'Reports',
+    render: () => <PendingView />,
+  },
+  {
+    id: 'clients',
+    nav: { group: 'Data', label: clientsLabel, icon: '◫', key: '⌘3' },
+    title: clientsLabel,
+    render: () => <PendingView />,
+  },
+  {
+    id: 'import',
+    nav: { group: 'Data', label: () => 'Import', icon: '↧' },
+    title: () => 'Import',
+    render: () => <PendingView />,
+  },
+  {
+    id: 'settings',
+    nav: { group: 'Data', label: () => 'Settings', icon: '⚙', key: '⌘,' },
+    title: () => 'Settings',
+    render: () => <PendingView />,
+  },
+  {
+    id: 'builder',
+    title: (persona) => `New ${persona.invoiceNoun}`,
+    render: () => <PendingView />,
+  },
+  {
+    id: 'builder-est',
+    title: (persona) => persona.estimate.button,
+    render: () => <PendingView />,
+  },
+];
+
+export function findView(id: string): ViewRow | undefined {
+  return viewTable.find((row) => row.id === id);
+}
+
+/**
+ * What the entries view shows, for the window-level keys that move its highlighted row and
+ * delete the entry on it: the list in the view's order under the given search, and whether
+ * an entry is locked against changes. Null until the entries view provides its rules; the
+ * keys then do nothing.
+ */
+export interface EntriesListRules {
+  shownEntries: (db: DataSet, search: string) => readonly TimeEntry[];
+  isLocked: (entry: TimeEntry, db: DataSet, now: number) => boolean;
+}
+
+export const entriesListRules: EntriesListRules | null = null;
+
+/** The parse result of a CSV file dropped on the window, handed to the import view. */
+export interface DroppedCsv {
+  rows: readonly unknown[];
+  errors: readonly string[];
+}
+
+/**
+ * The import view's entries-CSV parser with the settings' rounding. Null until the import
+ * view provides it; a dropped CSV then only stays out of the browser's way.
+ */
+export type DroppedCsvParser = (text: string, roundMinutes: number) => DroppedCsv;
+export const parseDroppedCsv: DroppedCsvParser | null = null;
