@@ -39,10 +39,11 @@ std::size_t count_unbilled_entries(const std::vector<Json>& entries) {
 double sum_entry_hours(const std::vector<Json>& entries) {
   double hours = 0;
   for (const Json& entry : entries) {
-    // Wrapping subtraction: two extreme times must not be undefined behaviour.
-    const auto diff = static_cast<std::int64_t>(static_cast<std::uint64_t>(integer_time(entry, "endedAt")) -
-                                                static_cast<std::uint64_t>(integer_time(entry, "startedAt")));
-    hours += static_cast<double>(diff) / 3600000.0;
+    // Subtracted as doubles: exact for every real time (below 2^53 ms), and two extreme
+    // values cannot overflow.
+    const double diff = static_cast<double>(integer_time(entry, "endedAt")) -
+                        static_cast<double>(integer_time(entry, "startedAt"));
+    hours += diff / 3600000.0;
   }
   return hours;
 }
