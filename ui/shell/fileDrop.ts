@@ -8,6 +8,15 @@ export function droppedToast(name: string, parsed: DroppedCsv): string {
   return `Dropped ${name}: ${parsed.rows.length} rows, ${parsed.errors.length} skipped. Review, then import.`;
 }
 
+function readText(file: File): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result));
+    reader.onerror = () => reject(reader.error);
+    reader.readAsText(file);
+  });
+}
+
 /** Lets a drag of files be dropped on the window. */
 export function allowFileDrag(event: DragEvent): void {
   if (event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files')) event.preventDefault();
@@ -28,8 +37,7 @@ export function handleFileDrop(
   if (!file) return;
   event.preventDefault();
   if (!isCsvName(file.name) || !parse) return;
-  file
-    .text()
+  readText(file)
     .then((text) => onParsed(file.name, parse(text, roundMinutes())))
     .catch((error: unknown) => console.error('dropped file could not be read', error));
 }
