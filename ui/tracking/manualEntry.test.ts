@@ -3,7 +3,6 @@ import { describe, expect, it } from 'vitest';
 import { dataSet, entry } from '../model/testing/builders';
 import {
   dateRefusedToast,
-  duplicateEntry,
   hoursRefusedToast,
   leadingHours,
   loggedToast,
@@ -11,6 +10,7 @@ import {
   manualStart,
   noteRequiredToast,
 } from './manualEntry';
+import { duplicateEntry } from './entryActions';
 
 const form = { projectId: 'p1', date: '2024-03-05', hours: '2', note: 'Work', tags: '' };
 

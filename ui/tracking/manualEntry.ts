@@ -1,5 +1,4 @@
 // Logging time by hand: reading the card's fields into a time entry.
-import { current, isDraft } from 'immer';
 import { dayStartMs } from '../model/days';
 import { newId } from '../model/ids';
 import type { DataSet, EpochMs, Hours, RecordId, TimeEntry } from '../model/types';
@@ -75,18 +74,4 @@ export function appendEntry(db: DataSet, entry: Omit<TimeEntry, 'id'>): void {
 /** "Logged 1.5h.": the hours in their shortest decimal form. */
 export function loggedToast(hours: Hours): string {
   return `Logged ${String(hours)}h.`;
-}
-
-/** Adds a copy of the entry starting now with the same length and no invoice; false when it is gone. */
-export function duplicateEntry(db: DataSet, id: RecordId, now: EpochMs): boolean {
-  const entry = db.entries.find((e) => e.id === id);
-  if (!entry) return false;
-  // A draft cannot be cloned directly; its current state can.
-  const copy: TimeEntry = structuredClone(isDraft(entry) ? current(entry) : entry);
-  copy.id = newId(db.entries);
-  copy.startedAt = now;
-  copy.endedAt = now + (entry.endedAt - entry.startedAt);
-  copy.invoicedId = null;
-  db.entries.push(copy);
-  return true;
 }

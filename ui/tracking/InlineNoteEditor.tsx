@@ -1,0 +1,26 @@
+import { useState } from 'react';
+
+interface InlineNoteEditorProps {
+  note: string;
+  onSave: (text: string) => void;
+  label?: string;
+}
+
+/** A borderless note field that saves on leaving when the text changed; Enter leaves it. */
+export function InlineNoteEditor({ note, onSave, label = 'Note' }: InlineNoteEditorProps) {
+  const [text, setText] = useState(note);
+  return (
+    <input
+      className="ghost-input"
+      aria-label={label}
+      value={text}
+      onChange={(event) => setText(event.target.value)}
+      onBlur={() => {
+        if (text !== note) onSave(text);
+      }}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter') event.currentTarget.blur();
+      }}
+    />
+  );
+}

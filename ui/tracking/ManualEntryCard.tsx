@@ -1,0 +1,95 @@
+import { memo, useMemo, useState } from 'react';
+import { toDayString } from '../model/days';
+import type { Persona } from '../model/personas';
+import type { mutateDataSet } from '../model/store';
+import { showToast } from '../model/toast';
+import type { DataSet } from '../model/types';
+import { appendEntry, loggedToast, manualEntryFromForm, type ManualEntryForm } from './manualEntry';
+import { noteSuggestions } from './recentWork';
+
+interface ManualEntryCardProps {
+  db: DataSet;
+  mutate: typeof mutateDataSet;
+  persona: Persona;
+}
+
+const tagListId = 'brevlin-tag-suggestions';
+
+/** Logging time by hand: project, day, hours, note and tags. */
+export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, persona }: ManualEntryCardProps) {
+  const active = db.projects.filter((p) => !p.archived);
+  // The project choice is taken once; later changes of the list do not move it.
+  const [form, setForm] = useState<ManualEntryForm>(() => ({
+    projectId: active[0]?.id ?? '',
+    date: toDayString(),
+    hours: '',
+    note: '',
+    tags: '',
+  }));
+  const set = (key: keyof ManualEntryForm) => (event: { target: { value: string } }) =>
+    setForm((f) => ({ ...f, [key]: event.target.value }));
+
+  const notes = useMemo(() => noteSuggestions(db.entries, form.projectId), [db.entries, form.projectId]);
+
+  const log = () => {
+    const result = manualEntryFromForm(db, form);
+    if ('error' in result) {
+      showToast(result.error);
+      return;
+    }
+    mutate((draft) => appendEntry(draft, result.entry));
+    showToast(loggedToast(result.hours));
+    setForm((f) => ({ ...f, hours: '', note: '' }));
+  };
+
+  return (
+    <div className="card pad" style={{ marginBottom: 14 }}>
+      <div className="startrow">
+        <select aria-label="Project" value={form.projectId} onChange={set('projectId')}>
+          {active.map((p) => (
+            <option key={p.id} value={p.id}>
+              {p.name}
+            </option>
+          ))}
+        </select>
+        <input type="date" aria-label="Date" value={form.date} onChange={set('date')} />
+        <input aria-label="Hours" placeholder="Hours e.g. 1.5" value={form.hours} onChange={set('hours')} style={{ width: 120 }} />
+        <input
+          aria-label="What did you do?"
+          placeholder="What did you do?"
+          list="notes-manual"
+          value={form.note}
+          onChange={set('note')}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter') log();
+          }}
+        />
+        <datalist id="notes-manual">
+          {notes.map((text) => (
+            <option key={text} value={text} />
+          ))}
+        </datalist>
+        <label className="mono" style={{ color: 'var(--void)', fontSize: 12.5 }}>
+          {persona.tagNoun}{' '}
+          <input
+            aria-label={persona.tagNoun}
+            placeholder={persona.tagPrompt}
+            list={persona.tags.length > 0 ? tagListId : undefined}
+            value={form.tags}
+            onChange={set('tags')}
+          />
+        </label>
+        {persona.tags.length > 0 && (
+          <datalist id={tagListId}>
+            {persona.tags.map((tag) => (
+              <option key={tag} value={tag} />
+            ))}
+          </datalist>
+        )}
+        <button type="button" className="btn primary" onClick={log}>
+          ＋ Log entry
+        </button>
+      </div>
+    </div>
+  );
+});

@@ -1,0 +1,77 @@
+import { useState } from 'react';
+import type { Persona } from '../model/personas';
+import type { Project, Task, TimeEntry } from '../model/types';
+import { noteSuggestions } from './recentWork';
+
+interface StartTimerRowProps {
+  projects: readonly Project[];
+  tasks: readonly Task[];
+  entries: readonly TimeEntry[];
+  onStart: (projectId: string, taskId: string | null, note: string) => void;
+  persona: Persona;
+}
+
+/** Project, task and note pickers with "▶ Start timer". */
+export function StartTimerRow({ projects, tasks, entries, onStart, persona }: StartTimerRowProps) {
+  const [projectId, setProjectId] = useState(projects[0]?.id ?? '');
+  const [taskId, setTaskId] = useState('');
+  const [note, setNote] = useState('');
+  const projectTasks = tasks.filter((t) => t.projectId === projectId && !t.archived);
+  const listId = `notes-${projectId}`;
+
+  const start = () => {
+    if (projectId === '') return;
+    onStart(projectId, taskId === '' ? null : taskId, note);
+  };
+
+  return (
+    <>
+      <select
+        aria-label="Project"
+        value={projectId}
+        onChange={(event) => {
+          setProjectId(event.target.value);
+          setTaskId('');
+        }}
+      >
+        {projects.map((p) => (
+          <option key={p.id} value={p.id}>
+            {p.name}
+          </option>
+        ))}
+      </select>
+      <select
+        aria-label={persona.taskNoun}
+        value={taskId}
+        disabled={projectTasks.length === 0}
+        onChange={(event) => setTaskId(event.target.value)}
+      >
+        <option value="">no {persona.taskNoun.toLowerCase()}</option>
+        {projectTasks.map((t) => (
+          <option key={t.id} value={t.id}>
+            {t.name}
+          </option>
+        ))}
+      </select>
+      <input
+        aria-label="Note"
+        placeholder="Note…"
+        style={{ width: 180 }}
+        list={listId}
+        value={note}
+        onChange={(event) => setNote(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key === 'Enter') start();
+        }}
+      />
+      <datalist id={listId}>
+        {noteSuggestions(entries, projectId).map((text) => (
+          <option key={text} value={text} />
+        ))}
+      </datalist>
+      <button type="button" className="btn signal" disabled={projectId === ''} onClick={start}>
+        ▶ Start timer
+      </button>
+    </>
+  );
+}
