@@ -15,6 +15,7 @@ const CommandTable& command_table() {
       {"open_accessibility_settings", {}, false, false, LockMode::None, cmd_open_accessibility_settings},
       {"update_tray", {{"running", ArgType::Boolean}, {"label", ArgType::String}}, false, true, LockMode::None,
        cmd_update_tray},
+      {"timeline_permission_status", {}, false, false, LockMode::None, cmd_timeline_permission_status},
   });
   return table;
 }

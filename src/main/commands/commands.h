@@ -15,5 +15,6 @@ Result<Json> cmd_take_restore_note(CommandCall& call);
 Result<Json> cmd_open_screen_settings(CommandCall& call);
 Result<Json> cmd_open_accessibility_settings(CommandCall& call);
 Result<Json> cmd_update_tray(CommandCall& call);
+Result<Json> cmd_timeline_permission_status(CommandCall& call);
 
 }  // namespace brevlin
