@@ -1,5 +1,6 @@
 #include "store/canonical_json.h"
 
+#include <array>
 #include <charconv>
 #include <string>
 #include <system_error>
@@ -11,6 +12,13 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 constexpr std::size_t kMaxIntegerDigits = 18;  // always fits an int64
+
+// Printable ASCII other than the quote and the backslash: stands for itself inside a string.
+constexpr auto kPlainStringByte = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -77,6 +85,9 @@ class Checker {
     if (p_ == end_ || *p_ != '"') return false;
     const char* start = ++p_;
     while (p_ != end_) {
+      // Most of a record is plain ASCII inside strings; skip it a byte per step.
+      while (p_ != end_ && kPlainStringByte[static_cast<unsigned char>(*p_)]) ++p_;
+      if (p_ == end_) break;
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         if (key != nullptr) *key = std::string_view(start, static_cast<std::size_t>(p_ - start));

@@ -1,5 +1,7 @@
 #include "store/dataset_load.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <vector>
@@ -99,6 +101,69 @@ class ReplyWriter {
   bool first_member_ = true;
 };
 
+
+// Every record's canonical text, gathered in one buffer, to be put in load order.
+struct Gathered {
+  struct Row {
+    std::size_t collection;  // index into names
+    std::int64_t seq;
+    std::size_t offset;
+    std::size_t size;
+  };
+  std::vector<std::string> names;
+  std::vector<Row> rows;
+  std::string text;
+};
+
+// Reads the items table in storage order: letting SQLite sort the rows (ORDER BY collection,
+// seq) makes it copy every record through its sorter, several times slower than this scan
+// plus an in-memory sort of small row descriptors.
+Result<Gathered> gather_records(Db& db, const std::set<CaptureJournal::Key>& journal,
+                                std::vector<CaptureJournal::Key>& delivered) {
+  Gathered out;
+  out.text.reserve(file_size_hint(db));
+  auto stmt = db.prepare("SELECT collection, id, seq, data FROM items");
+  if (!stmt) return fail(stmt.error());
+  std::string scratch;
+  std::size_t last = 0;
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) return fail(row.error());
+    if (!*row) break;
+    const auto collection = stmt->text(0);
+    const auto data = stmt->text(3);
+    if (!collection || !data) return fail("an items row holds no text in its collection or data column");
+    const auto record = canonical_view(*data, scratch);
+    if (!record) continue;
+    if (out.names.empty() || out.names[last] != *collection) {
+      last = 0;
+      while (last < out.names.size() && out.names[last] != *collection) ++last;
+      if (last == out.names.size()) out.names.emplace_back(*collection);
+    }
+    out.rows.push_back({last, stmt->integer(2), out.text.size(), record->size()});
+    out.text.append(*record);
+    if (!journal.empty()) {
+      CaptureJournal::Key key{std::string(*collection), std::string(stmt->text(1).value_or(""))};
+      if (journal.count(key) != 0) delivered.push_back(std::move(key));
+    }
+  }
+  return out;
+}
+
+// Byte-wise by collection name, then by seq; rows with equal seq keep storage order.
+void sort_for_load(Gathered& gathered) {
+  std::vector<std::size_t> rank(gathered.names.size());
+  std::vector<std::size_t> by_name(gathered.names.size());
+  for (std::size_t i = 0; i < by_name.size(); ++i) by_name[i] = i;
+  std::sort(by_name.begin(), by_name.end(),
+            [&](std::size_t a, std::size_t b) { return gathered.names[a] < gathered.names[b]; });
+  for (std::size_t r = 0; r < by_name.size(); ++r) rank[by_name[r]] = r;
+  std::stable_sort(gathered.rows.begin(), gathered.rows.end(), [&](const Gathered::Row& a, const Gathered::Row& b) {
+    if (a.collection != b.collection) return rank[a.collection] < rank[b.collection];
+    return a.seq < b.seq;
+  });
+}
+
 }  // namespace
 
 Result<std::string> load_dataset(Db& db) {
@@ -107,29 +172,16 @@ Result<std::string> load_dataset(Db& db) {
 
   const std::set<CaptureJournal::Key> journal = CaptureJournal::instance().snapshot();
   std::vector<CaptureJournal::Key> delivered;
+  auto gathered = gather_records(db, journal, delivered);
+  if (!gathered) return fail(gathered.error());
+  sort_for_load(*gathered);
 
-  auto stmt = db.prepare("SELECT collection, id, data FROM items ORDER BY collection, seq");
-  if (!stmt) return fail(stmt.error());
-  reply.reserve(file_size_hint(db));
-  std::string scratch;
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return fail(row.error());
-    if (!*row) break;
-    const auto collection = stmt->text(0);
-    const auto data = stmt->text(2);
-    if (!collection || !data) return fail("an items row holds no text in its collection or data column");
-    const auto record = canonical_view(*data, scratch);
-    if (!record) continue;
-    reply.add(*collection, *record);
-    if (!journal.empty()) {
-      CaptureJournal::Key key{std::string(*collection), std::string(stmt->text(1).value_or(""))};
-      if (journal.count(key) != 0) delivered.push_back(std::move(key));
-    }
-  }
-  std::string text = std::move(reply).finish();
+  reply.reserve(gathered->text.size() + 1024);
+  const std::string_view text = gathered->text;
+  for (const auto& row : gathered->rows) reply.add(gathered->names[row.collection], text.substr(row.offset, row.size));
+  std::string result = std::move(reply).finish();
   for (const auto& key : delivered) CaptureJournal::instance().forget(key);
-  return text;
+  return result;
 }
 
 }  // namespace brevlin
