@@ -183,10 +183,11 @@ std::string capture_token(Db& db) {
   return token;
 }
 
-std::uint64_t now_secs() {
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
-  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+std::uint64_t secs_since_epoch(std::chrono::system_clock::time_point when) {
+  const auto secs = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
   return secs < 0 ? 0 : static_cast<std::uint64_t>(secs);
 }
+
+std::uint64_t now_secs() { return secs_since_epoch(std::chrono::system_clock::now()); }
 
 }  // namespace brevlin

@@ -1,6 +1,7 @@
 #pragma once
 // Native settings (the `kv` row "meta") and the passwords kept apart in SecretsFile.
 // Every reader reads both afresh; nothing is cached.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -33,7 +34,9 @@ void move_stored_stray_passwords(Db& db);
 // The capture server's token, made (64 random bits as 16 lowercase hex digits) and stored
 // once. The read-modify-write runs in one immediate transaction.
 std::string capture_token(Db& db);
-// Wall-clock seconds since the epoch; 0 for a clock set before it.
+// Wall-clock seconds since the epoch; 0 for a clock set before it (not worth stopping for).
 std::uint64_t now_secs();
+// The same for a given time; whole seconds, truncated.
+std::uint64_t secs_since_epoch(std::chrono::system_clock::time_point when);
 
 }  // namespace brevlin

@@ -211,6 +211,13 @@ TEST_F(MetaTest, ConcurrentTokenAndSaveMetaLoseNothing) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(meta["k" + std::to_string(i)], i) << meta.dump();
 }
 
+TEST(NowSecs, ClockBeforeTheEpochGivesZero) {
+  using std::chrono::system_clock;
+  EXPECT_EQ(secs_since_epoch(system_clock::time_point{} - std::chrono::hours(24)), 0u);
+  EXPECT_EQ(secs_since_epoch(system_clock::time_point{} + std::chrono::milliseconds(1999)), 1u);
+  EXPECT_EQ(secs_since_epoch(system_clock::from_time_t(1700000000)), 1700000000u);
+}
+
 TEST(NowSecs, IsTheWallClock) {
   const auto before = static_cast<std::uint64_t>(std::time(nullptr));
   const auto now = now_secs();
