@@ -19,7 +19,7 @@ import { HelpSheet } from './HelpSheet';
 import { IdleBar } from './IdleBar';
 import { cliCommandAction, menuAction, restoreNoteDetail, trayToggleAction, type TimerCommand } from './nativeRules';
 import { NudgeBar } from './NudgeBar';
-import { PendingOnboarding } from './PendingOnboarding';
+import { OnboardingWizard } from '../tracking/OnboardingWizard';
 import { PunchStrip } from './PunchStrip';
 import { LoadErrorScreen, SplashScreen } from './screens';
 import { shortcutFor } from './shortcuts';
@@ -374,7 +374,9 @@ export function AppRoot() {
     if (loadError !== null) return <LoadErrorScreen error={loadError} />;
     if (onboarding || wantsOnboarding) {
       return (
-        <PendingOnboarding
+        <OnboardingWizard
+          db={db}
+          persona={persona}
           mutate={mutate}
           onFinish={() => {
             setOnboarding(false);

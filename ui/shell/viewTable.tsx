@@ -7,6 +7,11 @@ import type { Persona } from '../model/personas';
 import type { SetContextMenu } from './ContextMenu';
 import type { DeleteHandler } from './undo';
 import { PendingView } from './PendingView';
+import { ClientsView } from '../clients/ClientsView';
+import { isEntryLocked } from '../model/entryLock';
+import { shownEntries } from '../tracking/entriesList';
+import { TimeEntriesView } from '../tracking/TimeEntriesView';
+import { TodayView } from '../tracking/TodayView';
 
 export type ViewId =
   | 'today'
@@ -65,7 +70,18 @@ export const viewTable: readonly ViewRow[] = [
     id: 'today',
     nav: { group: 'Tracking', label: () => 'Today', icon: '◷', key: '⌘1' },
     title: () => 'Today',
-    render: () => <PendingView />,
+    render: (p) => (
+      <TodayView
+        db={p.db}
+        running={p.running}
+        now={p.now}
+        onStart={p.onStart}
+        onStop={p.onStop}
+        weekMs={p.weekMs}
+        go={p.go}
+        persona={p.persona}
+      />
+    ),
   },
   {
     id: 'timesheet',
@@ -83,7 +99,21 @@ export const viewTable: readonly ViewRow[] = [
     id: 'entries',
     nav: { group: 'Tracking', label: () => 'Time Entries', icon: '≡', key: '⌘2', badge: 'unbilledEntries' },
     title: () => 'Time Entries',
-    render: () => <PendingView />,
+    render: (p) => (
+      <TimeEntriesView
+        db={p.db}
+        mutate={p.mutate}
+        selected={p.selected}
+        setSelected={p.setSelected}
+        go={p.go}
+        del={p.del}
+        search={p.search}
+        focusedRow={p.focusedRow}
+        setFocusedRow={p.setFocusedRow}
+        setCtxMenu={p.setCtxMenu}
+        persona={p.persona}
+      />
+    ),
   },
   {
     id: 'estimates',
@@ -113,7 +143,8 @@ export const viewTable: readonly ViewRow[] = [
     id: 'clients',
     nav: { group: 'Data', label: clientsLabel, icon: '◫', key: '⌘3' },
     title: clientsLabel,
-    render: () => <PendingView />,
+    // The timer goes along so that deleting its client can stop it first.
+    render: (p) => <ClientsView db={p.db} mutate={p.mutate} del={p.del} persona={p.persona} running={p.running} onStop={p.onStop} />,
   },
   {
     id: 'import',
@@ -154,7 +185,10 @@ export interface EntriesListRules {
   isLocked: (entry: TimeEntry, db: DataSet, now: number) => boolean;
 }
 
-export const entriesListRules: EntriesListRules | null = null;
+export const entriesListRules: EntriesListRules | null = {
+  shownEntries,
+  isLocked: (entry, db, now) => isEntryLocked(entry, db.settings, now),
+};
 
 /** The parse result of a CSV file dropped on the window, handed to the import view. */
 export interface DroppedCsv {
