@@ -1,11 +1,13 @@
+// The shell as a plain page: data in browser storage, no native side.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openPlain, startStaticSite, type PlainApp } from './support/modes';
-import { emptySet, seededSet } from './support/seed';
+import { emptySet, entry, seededSet, type SeedSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
 import type { StaticServer } from './support/staticServer';
 
 // Wednesday 10 June 2026, 10:00 in Berlin.
-const clockAt = new Date('2026-06-10T08:00:00Z');
+const T0 = Date.parse('2026-06-10T08:00:00Z');
+const min = 60_000;
 
 let site: StaticServer;
 let app: PlainApp | null = null;
@@ -21,19 +23,220 @@ afterEach(async () => {
   app = null;
 });
 
+async function open(seed: SeedSet | null, hash = '', clockAt = T0): Promise<ShellPage> {
+  app = await openPlain(site, seed, { clockAt: new Date(clockAt) }, hash);
+  const shell = new ShellPage(app.page);
+  await shell.waitLoaded();
+  return shell;
+}
+
+function running(startedAt: number, projectId = 'p1'): Record<string, unknown> {
+  return { runningTimer: { projectId, taskId: null, note: '', startedAt } };
+}
+
 describe('screens', () => {
-  it('shows the onboarding on an empty data set and the shell on a seeded one', async () => {
-    app = await openPlain(site, emptySet(), { clockAt });
+  it('shows the splash, then the onboarding on an empty data set, which can be skipped', async () => {
+    app = await openPlain(site, emptySet(), { clockAt: new Date(T0) });
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
     await expect.poll(() => shell.onboarding.isVisible()).toBe(true);
-    await app.stop();
+    await app.page.getByRole('button', { name: 'Skip setup' }).click();
+    await expect.poll(() => shell.sidebar.isVisible()).toBe(true);
+    await expect.poll(() => shell.toast.textContent()).toBe('Skipped. You can set this up in Settings.');
+    await expect.poll(async () => (await shell.browserDataSet()).settings.onboarded).toBe(true);
+  });
 
-    app = await openPlain(site, seededSet(), { clockAt });
-    const seeded = new ShellPage(app.page);
-    await seeded.waitLoaded();
-    await expect.poll(() => seeded.sidebar.isVisible()).toBe(true);
-    expect(await seeded.currentNav.getAttribute('aria-label')).toBe('Today ⌘1');
-    await expect.poll(() => seeded.title()).toBe('Today — brevlin — timesheet.db');
+  it('shows the shell on a seeded data set, with the start-up probe handing over the title', async () => {
+    const shell = await open(seededSet());
+    expect(await shell.currentNav.getAttribute('aria-label')).toBe('Today ⌘1');
+    await expect.poll(() => shell.title()).toBe('Today — brevlin — timesheet.db');
+    expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
+    expect(app!.pageErrors).toEqual([]);
+  });
+});
+
+describe('routing and the window title', () => {
+  it('opens the view the hash names, shows unknown ids as an empty area and follows the sidebar', async () => {
+    const shell = await open(seededSet(), 'entries');
+    await expect.poll(() => shell.title()).toBe('Time Entries — brevlin — timesheet.db');
+    await app!.page.evaluate(() => (window.location.hash = '#nonsense'));
+    await expect.poll(() => shell.title()).toBe('nonsense — brevlin — timesheet.db');
+    expect(await shell.currentNav.count()).toBe(0);
+    expect(await shell.mainArea.innerHTML()).toBe('');
+    await shell.navItem('Timeline').click();
+    await expect.poll(() => shell.title()).toBe('Timeline — brevlin — timesheet.db');
+    // The root never writes the hash.
+    expect(await app!.page.evaluate(() => window.location.hash)).toBe('#nonsense');
+  });
+
+  it('shows the running timer in the title and the footer strip, every second', async () => {
+    const shell = await open(seededSet(running(T0 - 5 * min - 10_000)), 'timesheet');
+    await app!.page.clock.pauseAt(T0 + 1_000);
+    await shell.advance(1_000);
+    await expect.poll(() => shell.title()).toBe('● 0:05:12 — Site — Timesheet — brevlin — timesheet.db');
+    await shell.advance(1_000);
+    await expect.poll(() => shell.title()).toBe('● 0:05:13 — Site — Timesheet — brevlin — timesheet.db');
+    expect(await shell.stripTime.textContent()).toBe('0:05:13');
+    expect(await shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
+  });
+});
+
+describe('the running timer', () => {
+  it('tosses a stop under 30 s', async () => {
+    const shell = await open(seededSet(running(T0 - 10_000)));
+    await app!.page.clock.pauseAt(T0 + 20_000);
+    await expect.poll(() => shell.stripTime.textContent()).toBe('0:00:30');
+    await shell.stopButton.click();
+    await expect.poll(() => shell.toast.textContent()).toBe('Under 30s, tossed. Try a bit longer.');
+    const saved = await shell.browserDataSet();
+    expect(saved.entries).toEqual([]);
+    expect(saved.settings.runningTimer ?? null).toBeNull();
+  });
+
+  it('logs a stop, survives a reload while running, and saves at once', async () => {
+    const shell = await open(seededSet(running(T0 - 90 * min)));
+    await app!.page.reload();
+    await shell.waitLoaded();
+    await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
+    await app!.page.clock.pauseAt(T0 + 2_000);
+    await shell.stopButton.click();
+    await expect.poll(() => shell.toast.textContent()).toBe('Logged 1:30 to Site.');
+    const saved = await shell.browserDataSet();
+    expect(saved.entries).toHaveLength(1);
+    expect(saved.entries[0]).toMatchObject({ projectId: 'p1', startedAt: T0 - 90 * min, billable: true });
+    expect(saved.entries[0]!.endedAt).toBeGreaterThanOrEqual(T0 + 1_000);
+    expect(saved.settings.runningTimer ?? null).toBeNull();
+    await app!.page.reload();
+    await shell.waitLoaded();
+    expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
+  });
+
+  it('offers to trim idle time and logs up to the last input', async () => {
+    const shell = await open(seededSet(running(T0 - 5 * min)));
+    await app!.page.clock.pauseAt(T0 + 1_000);
+    await shell.advance(10 * min + 2_000);
+    await expect.poll(() => shell.idleBar.textContent()).toContain('Idle 10 min detected —');
+    await expect.poll(() => shell.toast.textContent()).toBe('10 min no input — keep or trim?');
+    // The notice's toast lies over the prompt until it clears.
+    await shell.advance(4_000);
+    await expect.poll(() => shell.toast.count()).toBe(0);
+    await shell.idleBar.getByRole('button', { name: 'Log up to idle' }).click();
+    await expect.poll(() => shell.toast.textContent()).toMatch(/^Logged 0:05 \(idle-trimmed\) to Site\.$/);
+    const saved = await shell.browserDataSet();
+    // The page mounted just after T0, and nobody touched it since: that was the last input.
+    expect(saved.entries[0]!.startedAt).toBe(T0 - 5 * min);
+    expect(saved.entries[0]!.endedAt).toBeGreaterThanOrEqual(T0);
+    expect(saved.entries[0]!.endedAt).toBeLessThan(T0 + 1_000);
+    expect(await shell.idleBar.count()).toBe(0);
+    expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
+  });
+
+  it('keeps running on Escape and counts idleness afresh', async () => {
+    const shell = await open(seededSet(running(T0 - 5 * min)));
+    await app!.page.clock.pauseAt(T0 + 1_000);
+    await shell.advance(11 * min);
+    await expect.poll(() => shell.idleBar.count()).toBe(1);
+    await app!.page.keyboard.press('Escape');
+    await expect.poll(() => shell.idleBar.count()).toBe(0);
+    await shell.advance(5 * min);
+    expect(await shell.idleBar.count()).toBe(0);
+    expect(await shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
+  });
+});
+
+describe('nudges', () => {
+  it('announces pomodoro rounds, the latest one only after a restart', async () => {
+    const shell = await open(seededSet({ ...running(T0 - 24 * min), pomodoroMinutes: 25, idleMinutes: 999 }));
+    await app!.page.clock.pauseAt(T0 + 1_000);
+    expect(await shell.nudgeBar.count()).toBe(0);
+    await shell.advance(60_000);
+    await expect.poll(() => shell.nudgeBar.textContent()).toContain('25 min — round 1. Break?');
+    await shell.nudgeBar.getByRole('button', { name: 'Take break' }).click();
+    await expect.poll(() => shell.nudgeBar.count()).toBe(0);
+    await app!.stop();
+
+    const restarted = await open(seededSet({ ...running(T0 - 120 * min), pomodoroMinutes: 25, idleMinutes: 999 }));
+    await app!.page.clock.pauseAt(T0 + 1_500);
+    await expect.poll(() => restarted.nudgeBar.textContent()).toContain('25 min — round 4. Break?');
+    // The nudge closes itself after 15 s.
+    await restarted.advance(15_000);
+    await expect.poll(() => restarted.nudgeBar.count()).toBe(0);
+  });
+
+  it('reminds once when nothing is tracked by the set time, and starts a timer from the nudge', async () => {
+    const yesterday = entry('e0', 'p1', T0 - 24 * 60 * min, 1);
+    const set = seededSet({ remindAt: '10:05' });
+    set.entries.push(yesterday);
+    const shell = await open(set);
+    await app!.page.clock.pauseAt(T0 + 4 * min);
+    await shell.advance(30_000);
+    expect(await shell.nudgeBar.count()).toBe(0);
+    await shell.advance(60_000);
+    await expect.poll(() => shell.nudgeBar.textContent()).toContain('Nothing yet today. Start a timer?');
+    await shell.nudgeBar.getByRole('button', { name: 'Start timer' }).click();
+    await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
+    expect(await shell.nudgeBar.count()).toBe(0);
+    expect((await shell.browserDataSet()).settings.runningTimer).toMatchObject({ projectId: 'p1', note: '' });
+  });
+
+  it('snoozes the reminder for an hour', async () => {
+    const shell = await open(seededSet({ remindAt: '09:30' }));
+    await app!.page.clock.pauseAt(T0 + 1_000);
+    await shell.advance(1_000);
+    await expect.poll(() => shell.nudgeBar.count()).toBe(1);
+    await shell.nudgeBar.getByRole('button', { name: 'Snooze 1h' }).click();
+    await shell.advance(59 * min);
+    expect(await shell.nudgeBar.count()).toBe(0);
+    await shell.advance(2 * min);
+    await expect.poll(() => shell.nudgeBar.textContent()).toContain('Nothing yet today.');
+  });
+
+  it('asks for a project first when only archived ones exist', async () => {
+    const set = seededSet({ remindAt: '09:30' });
+    set.projects = set.projects.map((p) => ({ ...p, archived: true }));
+    const shell = await open(set);
+    await app!.page.clock.pauseAt(T0 + 1_000);
+    await shell.advance(1_000);
+    await shell.nudgeBar.getByRole('button', { name: 'Start timer' }).click();
+    await expect.poll(() => shell.toast.textContent()).toBe('Add a project first, then start.');
+    expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
+  });
+});
+
+describe('help sheet and shortcuts', () => {
+  it('opens help with ? and closes it with Escape; Ctrl keys switch views, the sidebar and the search', async () => {
+    const shell = await open(seededSet());
+    await app!.page.keyboard.press('?');
+    await expect.poll(() => shell.helpSheet.isVisible()).toBe(true);
+    expect(await shell.helpSheet.locator('tr').count()).toBe(12);
+    await app!.page.keyboard.press('Escape');
+    await expect.poll(() => shell.helpSheet.count()).toBe(0);
+
+    await app!.page.keyboard.press('Control+2');
+    await expect.poll(() => shell.title()).toBe('Time Entries — brevlin — timesheet.db');
+    await app!.page.keyboard.press('Control+4');
+    await expect.poll(() => shell.currentNav.getAttribute('aria-label')).toBe('Invoices ⌘4');
+    await app!.page.keyboard.press('Control+i');
+    await expect.poll(() => shell.title()).toBe('New Invoice — brevlin — timesheet.db');
+
+    await app!.page.keyboard.press('Control+s');
+    await expect.poll(() => shell.sidebar.getAttribute('class')).toBe('sidebar collapsed');
+    expect(await app!.page.evaluate(() => localStorage.getItem('brevlin-sidebar'))).toBe('collapsed');
+
+    await app!.page.keyboard.press('Control+f');
+    expect(await app!.page.evaluate(() => document.activeElement?.id)).toBe('toolbar-search-input');
+    // "?" typed into the search field is text, not the help key.
+    await app!.page.keyboard.type('a?');
+    expect(await shell.helpSheet.count()).toBe(0);
+    expect(await app!.page.inputValue('#toolbar-search-input')).toBe('a?');
+  });
+
+  it('keeps the sidebar collapsed across a reload', async () => {
+    const shell = await open(seededSet());
+    await app!.page.getByRole('button', { name: 'Collapse sidebar' }).click();
+    await app!.page.reload();
+    await shell.waitLoaded();
+    expect(await shell.sidebar.getAttribute('class')).toBe('sidebar collapsed');
+    expect(await app!.page.getByRole('button', { name: 'Expand sidebar' }).count()).toBe(1);
   });
 });

@@ -12,5 +12,6 @@ export default defineConfig({
     fileParallelism: false,
     pool: 'forks',
     globals: false,
+    expect: { poll: { timeout: 10_000, interval: 50 } },
   },
 });

@@ -42,10 +42,12 @@ export interface Harness {
   close(): Promise<void>;
 }
 
-export async function startHarness(): Promise<Harness> {
+/** Starts the server on a fresh HOME; `prepareHome` may lay out files there first. */
+export async function startHarness(prepareHome?: (home: string) => void): Promise<Harness> {
   const binary = findHarness();
   const dist = requireDist();
   const home = mkdtempSync(join(tmpdir(), 'brevlin-e2e-home-'));
+  prepareHome?.(home);
   const env = { ...process.env, HOME: home };
   const child: ChildProcess = spawn(binary, ['serve', '--port', '0', '--static', dist], {
     env,

@@ -36,8 +36,13 @@ export async function openPlain(
   return { ...session, url, stop: () => session.close() };
 }
 
-export async function openNative(seed: SeedSet | null, options: PageOptions, hash = ''): Promise<NativeApp> {
-  const harness = await startHarness();
+export async function openNative(
+  seed: SeedSet | null,
+  options: PageOptions,
+  hash = '',
+  prepareHome?: (home: string) => void,
+): Promise<NativeApp> {
+  const harness = await startHarness(prepareHome);
   try {
     if (seed) await harness.invoke('save_db', { data: JSON.stringify(seed) });
     const session = await openSession(options, [nativeBridgeScript]);

@@ -51,12 +51,9 @@ export class ShellPage {
     return this.page.title();
   }
 
-  /** Waits until the splash has given way to another screen. */
+  /** Waits until the splash has given way to the shell, the onboarding or the load error. */
   async waitLoaded(): Promise<void> {
-    await this.page.waitForSelector('.splash', { state: 'detached' }).catch(async () => {
-      // The load-error screen also uses the splash class: accept it when its card shows.
-      await this.page.waitForSelector('.splash .card');
-    });
+    await this.page.waitForSelector('.app:not(.splash), .ob-wrap, .splash .card');
   }
 
   /** Moves the page's fake clock forward, firing due timers once. */
