@@ -1,0 +1,80 @@
+// The stylesheet's adaptations as the browser applies them.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { openPlain, startStaticSite, type PlainApp } from './support/modes';
+import { seededSet } from './support/seed';
+import { ShellPage } from './support/shellPage';
+import type { StaticServer } from './support/staticServer';
+import type { PageOptions } from './support/browser';
+
+const T0 = Date.parse('2026-06-10T08:00:00Z');
+
+let site: StaticServer;
+let app: PlainApp | null = null;
+beforeAll(async () => {
+  site = await startStaticSite();
+});
+afterAll(async () => {
+  await site.close();
+});
+afterEach(async () => {
+  await app?.stop();
+  app = null;
+});
+
+async function open(options: Partial<PageOptions>, settings: Record<string, unknown> = {}): Promise<ShellPage> {
+  app = await openPlain(site, seededSet(settings), { clockAt: new Date(T0), ...options });
+  const shell = new ShellPage(app.page);
+  await shell.waitLoaded();
+  return shell;
+}
+
+function style(selector: string, property: string): Promise<string> {
+  return app!.page.evaluate(
+    ([sel, prop]) => getComputedStyle(document.querySelector(sel!)!).getPropertyValue(prop!),
+    [selector, property],
+  );
+}
+
+describe('widths', () => {
+  it.each([
+    [900, 'fixed'],
+    [901, 'sticky'],
+  ])('at %i px the sidebar is %s', async (width, position) => {
+    await open({ viewport: { width, height: 700 } });
+    expect(await style('.sidebar', 'position')).toBe(position);
+  });
+
+  it('hides the collapsed sidebar off-screen on narrow windows and dims the page under the open one', async () => {
+    const shell = await open({ viewport: { width: 800, height: 700 } });
+    expect(await style('.sidebar-backdrop', 'display')).toBe('block');
+    await app!.page.locator('.sidebar-backdrop').click({ position: { x: 700, y: 300 } });
+    await expect.poll(() => shell.sidebar.getAttribute('class')).toBe('sidebar collapsed');
+    await expect.poll(async () => (await shell.sidebar.boundingBox())!.x + (await shell.sidebar.boundingBox())!.width).toBeLessThanOrEqual(0);
+  });
+});
+
+describe('preferences', () => {
+  it('takes the rule colour for card borders in the dark scheme, and keeps the persona accent', async () => {
+    await open({ colorScheme: 'dark' }, { persona: 'law-firms' });
+    await app!.page.evaluate(() => {
+      const card = document.createElement('div');
+      card.className = 'card';
+      card.id = 'probe-card';
+      document.body.appendChild(card);
+    });
+    expect(await style('#probe-card', 'border-top-color')).toBe('rgb(47, 56, 67)');
+    expect(await style('html', '--signal')).toBe('#7d2a2a');
+    expect(await style('html', '--signal-deep')).toBe('#642222');
+  });
+
+  it('writes the default accent for a persona without one', async () => {
+    await open({});
+    expect(await style('html', '--signal')).toBe('#c56412');
+    expect(await style('html', '--signal-soft')).toBe('#f6e5d2');
+  });
+
+  it('makes the running strip pulse instantly with reduced motion', async () => {
+    await open({ reducedMotion: 'reduce' }, { runningTimer: { projectId: 'p1', taskId: null, note: '', startedAt: T0 - 60_000 } });
+    expect(await app!.page.evaluate(() => getComputedStyle(document.querySelector('.punchstrip')!, '::before').animationDuration)).toBe('1e-05s');
+  });
+});
