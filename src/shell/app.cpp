@@ -90,6 +90,12 @@ App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
 
 App::~App() {
   shortcut_.reset();
+  commands_.tray_tooltip = nullptr;
+  tray_.reset();
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
   view_.reset();
   if (application_) g_object_unref(application_);
 }

@@ -22,10 +22,10 @@ AssetResponse plain(int status, std::string body) {
 
 std::string mime_type_for(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kTypes{{
-      {"html", "text/html; charset=utf-8"},
-      {"js", "text/javascript; charset=utf-8"},
-      {"mjs", "text/javascript; charset=utf-8"},
-      {"css", "text/css; charset=utf-8"},
+      {"html", "text/html"},
+      {"js", "text/javascript"},
+      {"mjs", "text/javascript"},
+      {"css", "text/css"},
       {"json", "application/json"},
       {"map", "application/json"},
       {"svg", "image/svg+xml"},
@@ -37,7 +37,7 @@ std::string mime_type_for(std::string_view path) {
       {"ico", "image/x-icon"},
       {"woff", "font/woff"},
       {"woff2", "font/woff2"},
-      {"txt", "text/plain; charset=utf-8"},
+      {"txt", "text/plain"},
   }};
   const std::string_view ext = extension_of(path);
   for (const auto& [known, type] : kTypes) {

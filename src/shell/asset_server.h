@@ -17,7 +17,9 @@ struct AssetResponse {
   std::vector<std::pair<std::string, std::string>> headers;
 };
 
-// The MIME type for a request path, by its extension; "application/octet-stream" otherwise.
+// The bare MIME type for a request path, by its extension ("application/octet-stream" for
+// others). Bare, because WebKit compares a custom scheme's content type whole: with a
+// charset parameter a stylesheet would not count as text/css.
 std::string mime_type_for(std::string_view path);
 
 // The page's policy: the context's policy plus "script-src 'self'" and the hashes admitted

@@ -8,8 +8,12 @@
 namespace brevlin::shell {
 namespace {
 
-void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  const auto& context = *static_cast<const AppContext*>(data);
+// The context whose assets the scheme serves. Main thread; one application per process,
+// but tests build several in turn, and a web context registers a scheme only once.
+const AppContext* served_context = nullptr;
+
+void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
+  const AppContext& context = *served_context;
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   const std::string_view prefix = kAssetOrigin;
   const std::string_view full = uri ? uri : "";
@@ -28,6 +32,8 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
   webkit_uri_scheme_response_set_content_type(reply, response.mime.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // With headers of its own, the response's type is read from them too.
+  soup_message_headers_append(headers, "Content-Type", response.mime.c_str());
   for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
   webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes ownership of headers
   webkit_uri_scheme_request_finish_with_response(request, reply);
@@ -37,8 +43,10 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void register_asset_scheme(WebKitWebContext* web_context, const AppContext& context) {
-  webkit_web_context_register_uri_scheme(web_context, kAssetScheme, answer_scheme_request,
-                                         const_cast<AppContext*>(&context), nullptr);
+  const bool registered = served_context != nullptr;
+  served_context = &context;
+  if (registered) return;
+  webkit_web_context_register_uri_scheme(web_context, kAssetScheme, answer_scheme_request, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kAssetScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAssetScheme);

@@ -72,9 +72,9 @@ class AssetServer : public ::testing::Test {
 
 TEST_F(AssetServer, ServesEachFileDecompressedWithItsMimeType) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"/index.html", "text/html; charset=utf-8"},
-      {"/assets/index-a.js", "text/javascript; charset=utf-8"},
-      {"/assets/index-a.css", "text/css; charset=utf-8"},
+      {"/index.html", "text/html"},
+      {"/assets/index-a.js", "text/javascript"},
+      {"/assets/index-a.css", "text/css"},
       {"/favicon.svg", "image/svg+xml"},
       {"/fonts/x.woff2", "font/woff2"},
       {"/data.bin", "application/octet-stream"},

@@ -1,0 +1,380 @@
+// The shell in-process under a display: the menu bar and tray menu, the window, and the
+// page served through the brevlin scheme with its policy, bridge and events.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <libayatana-appindicator/app-indicator.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "main/dispatch.h"
+#include "shell/app.h"
+#include "shell/menu_bar.h"
+#include "shell/setup_app.h"
+#include "shell/tray.h"
+#include "shell_fixture.h"
+#include "support/temp_home.h"
+
+namespace brevlin::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProbe =
+    "window.addEventListener('error',function(e){document.title='ERR:'+String(e&&e.message!==undefined?e.message:e)"
+    ".slice(0,120)});setTimeout(function(){var r=document.getElementById('root');document.title=r&&r.children.length?"
+    "'OK:'+r.children.length:'BLANK'},2000);";
+
+std::string page(const std::string& probe) {
+  return "<!doctype html><html lang=\"en\"><head><script>" + probe +
+         "</script><meta charset=\"UTF-8\" /><title>brevlin</title>"
+         "<script type=\"module\" crossorigin src=\"./assets/index-t.js\"></script>"
+         "<link rel=\"stylesheet\" crossorigin href=\"./assets/index-t.css\"></head>"
+         "<body><div id=\"root\"></div></body></html>";
+}
+
+constexpr const char* kUiScript =
+    "const m = document.createElement('main'); m.textContent = 'ui'; document.getElementById('root').appendChild(m);"
+    "window.__heard = [];"
+    "window.__BREVLIN__.listen('menu-event', (e) => window.__heard.push(['menu-event', e.payload]));"
+    "window.__BREVLIN__.listen('tray-toggle', (e) => window.__heard.push(['tray-toggle', e.payload]));";
+
+std::string icon_png() {
+  std::ifstream in(BREVLIN_SOURCE_DIR "/icons/icon.png", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every menu item under `shell` (depth first), with its label path.
+void collect_items(GtkWidget* shell, std::vector<GtkWidget*>& out) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+  for (GList* l = children; l; l = l->next) {
+    GtkWidget* item = GTK_WIDGET(l->data);
+    out.push_back(item);
+    if (GTK_IS_MENU_ITEM(item)) {
+      if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(item))) collect_items(sub, out);
+    }
+  }
+  g_list_free(children);
+}
+
+std::string label_of(GtkWidget* item) {
+  if (GTK_IS_SEPARATOR_MENU_ITEM(item)) return "-";
+  const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+  return label ? label : "";
+}
+
+// The labels of one menu, separators as "-".
+std::vector<std::string> labels(GtkWidget* menu) {
+  std::vector<std::string> out;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* l = children; l; l = l->next) out.push_back(label_of(GTK_WIDGET(l->data)));
+  g_list_free(children);
+  return out;
+}
+
+struct Recorder {
+  std::vector<std::string> chosen;
+  MenuActions actions{[this](std::string_view id) { chosen.emplace_back(id); },
+                      [this](Predefined item) { chosen.push_back("predefined " + std::to_string(static_cast<int>(item))); }};
+};
+
+class Gtk : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display"; }
+};
+
+TEST_F(Gtk, MenuBarHoldsTheSevenSubmenusInOrder) {
+  Recorder recorder;
+  GtkAccelGroup* accel = gtk_accel_group_new();
+  GtkWidget* bar = build_menu_bar(accel, recorder.actions);
+  g_object_ref_sink(bar);
+  EXPECT_EQ(labels(bar), (std::vector<std::string>{"brevlin", "File", "Entries", "Invoices", "Edit", "Window", "Help"}));
+  std::vector<std::vector<std::string>> menus;
+  GList* tops = gtk_container_get_children(GTK_CONTAINER(bar));
+  for (GList* l = tops; l; l = l->next) menus.push_back(labels(gtk_menu_item_get_submenu(GTK_MENU_ITEM(l->data))));
+  g_list_free(tops);
+  const std::vector<std::vector<std::string>> expected = {
+      {"About brevlin", "-", "Hide brevlin", "Quit brevlin"},
+      {"New Entry", "New Invoice\u2026", "-", "Close Window"},
+      {"Today", "Timesheet", "Time Entries", "-", "Clients & Projects"},
+      {"New Invoice\u2026", "Invoices", "Reports"},
+      {"Undo", "Redo", "-", "Cut", "Copy", "Paste", "Select All"},
+      {"Minimize", "Maximize", "-", "Close Window"},
+      {"brevlin Help"},
+  };
+  EXPECT_EQ(menus, expected);
+  g_object_unref(bar);
+  g_object_unref(accel);
+}
+
+TEST_F(Gtk, EachMenuItemSendsItsIdAndBothNewInvoiceItemsTheSame) {
+  Recorder recorder;
+  GtkAccelGroup* accel = gtk_accel_group_new();
+  GtkWidget* bar = build_menu_bar(accel, recorder.actions);
+  g_object_ref_sink(bar);
+  std::vector<GtkWidget*> items;
+  collect_items(bar, items);
+  std::vector<std::pair<std::string, std::string>> sent;
+  for (GtkWidget* item : items) {
+    if (GTK_IS_SEPARATOR_MENU_ITEM(item) || gtk_menu_item_get_submenu(GTK_MENU_ITEM(item))) continue;
+    recorder.chosen.clear();
+    gtk_menu_item_activate(GTK_MENU_ITEM(item));
+    ASSERT_EQ(recorder.chosen.size(), 1u) << label_of(item);
+    if (recorder.chosen[0].rfind("predefined", 0) != 0) sent.emplace_back(label_of(item), recorder.chosen[0]);
+  }
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"New Entry", "new_entry"},    {"New Invoice\u2026", "new_invoice"},
+      {"Today", "go_today"},         {"Timesheet", "go_timesheet"},
+      {"Time Entries", "go_entries"}, {"Clients & Projects", "go_clients"},
+      {"New Invoice\u2026", "new_invoice"}, {"Invoices", "go_invoices"},
+      {"Reports", "go_reports"},     {"brevlin Help", "open_help"},
+  };
+  EXPECT_EQ(sent, expected);
+  g_object_unref(bar);
+  g_object_unref(accel);
+}
+
+TEST_F(Gtk, ProgramAcceleratorsUseCtrlAndEditKeysStayWithThePage) {
+  Recorder recorder;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkAccelGroup* accel = gtk_accel_group_new();
+  gtk_window_add_accel_group(GTK_WINDOW(window), accel);
+  GtkWidget* bar = build_menu_bar(accel, recorder.actions);
+  gtk_container_add(GTK_CONTAINER(window), bar);
+  // Accelerators act only for items of a shown window.
+  gtk_widget_show_all(window);
+  ASSERT_TRUE(testing::spin_until([window] { return gtk_widget_get_mapped(window); }));
+  const std::vector<std::pair<guint, std::string>> taken = {
+      {GDK_KEY_n, "new_entry"}, {GDK_KEY_i, "new_invoice"}, {GDK_KEY_1, "go_today"},   {GDK_KEY_5, "go_timesheet"},
+      {GDK_KEY_2, "go_entries"}, {GDK_KEY_3, "go_clients"}, {GDK_KEY_4, "go_invoices"},
+  };
+  for (const auto& [key, id] : taken) {
+    recorder.chosen.clear();
+    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), key, GDK_CONTROL_MASK)) << id;
+    EXPECT_EQ(recorder.chosen, std::vector<std::string>{id});
+  }
+  for (guint key : {GDK_KEY_z, GDK_KEY_x, GDK_KEY_c, GDK_KEY_v, GDK_KEY_a}) {
+    EXPECT_FALSE(gtk_accel_groups_activate(G_OBJECT(window), key, GDK_CONTROL_MASK)) << key;
+  }
+  gtk_widget_destroy(window);
+  g_object_unref(accel);
+}
+
+TEST_F(Gtk, TrayMenuItemsAndUpdateTrayTexts) {
+  testing::TempHome home;
+  fs::create_directories(home.path());
+  const fs::path icon = home.path() / "icons" / "brevlin-tray.png";
+  fs::create_directories(icon.parent_path());
+  std::ofstream(icon, std::ios::binary) << icon_png();
+  struct FakeApp : AppHandle {
+    void emit(std::string_view event, const Json& payload) override { events.emplace_back(std::string(event), payload); }
+    void show_main_window() override { ++shown; }
+    std::vector<std::pair<std::string, Json>> events;
+    int shown = 0;
+  } app;
+  Recorder quit;
+  MenuActions actions{[&app](std::string_view id) { on_menu_event(app, id); }, quit.actions.on_predefined};
+  Tray tray(icon.string(), actions);
+  EXPECT_EQ(labels(tray.menu()),
+            (std::vector<std::string>{"brevlin \u2014 no timer", "-", "Start timer", "-", "Show brevlin", "Quit brevlin"}));
+  std::vector<GtkWidget*> items;
+  collect_items(tray.menu(), items);
+  gtk_menu_item_activate(GTK_MENU_ITEM(items[2]));  // Start timer
+  gtk_menu_item_activate(GTK_MENU_ITEM(items[0]));  // the status line
+  gtk_menu_item_activate(GTK_MENU_ITEM(items[4]));  // Show brevlin
+  gtk_menu_item_activate(GTK_MENU_ITEM(items[5]));  // Quit
+  EXPECT_EQ(app.events, (std::vector<std::pair<std::string, Json>>{{"tray-toggle", Json()},
+                                                                   {"menu-event", Json("tray_status")}}));
+  EXPECT_EQ(app.shown, 1);
+  EXPECT_EQ(quit.chosen, std::vector<std::string>{"predefined " + std::to_string(static_cast<int>(Predefined::Quit))});
+
+  TrayState state;
+  state.status = tray.status_item();
+  state.toggle = tray.toggle_item();
+  CommandContext context;
+  context.tray = &state;
+  context.tray_tooltip = &tray.tooltip();
+  const auto update = [&context](bool running, const std::string& label) {
+    bool ok = false;
+    dispatch_command(command_table(), context, {"update_tray", {{"running", running}, {"label", label}}, false},
+                     [&ok](InvokeReply reply) { ok = reply.ok; });
+    return ok;
+  };
+  ASSERT_TRUE(update(true, "Acme site"));
+  EXPECT_EQ(labels(tray.menu())[0], "brevlin \u2014 Acme site");
+  EXPECT_EQ(labels(tray.menu())[2], "Stop timer");
+  ASSERT_TRUE(update(false, "Acme site"));
+  EXPECT_EQ(labels(tray.menu())[0], "brevlin \u2014 no timer");
+  EXPECT_EQ(labels(tray.menu())[2], "Start timer");
+}
+
+// The whole shell with a fixture UI: window "main", the scheme, the bridge and setup_app.
+class ShellApp : public Gtk {
+ protected:
+  void start(const std::string& served_probe) {
+    // The policy is computed from kProbe; serving another probe text shows a stale hash.
+    assets_ = testing::make_fixture_assets(
+        {{"/index.html", page(kProbe)}, {"/assets/index-t.js", kUiScript}, {"/assets/index-t.css", "main{color:red}"}},
+        icon_png());
+    if (served_probe != kProbe) {
+      const auto hashes = assets_->record.page_script_hashes;
+      served_ = testing::make_fixture_assets({{"/index.html", page(served_probe)}});
+      for (auto& asset : assets_->record.assets) {
+        if (asset.path == "/index.html") asset = served_->record.assets[0];
+      }
+      assets_->record.page_script_hashes = hashes;
+    }
+    ShellBuilder builder;
+    builder.manage(std::make_unique<DbPath>(home_.db_path()));
+    builder.manage(std::make_unique<TrayState>());
+    builder.add_updater();
+    builder.add_process();
+    builder.add_window_state(".window-state.json");
+    builder.invoke_handler(command_table());
+    builder.setup(setup_app);
+    auto built = builder.build(build_app_context(assets_->record), {});
+    ASSERT_TRUE(built.ok());
+    app_ = std::move(*built);
+    ASSERT_TRUE(app_->create_main_window().ok());
+    view_ = app_->web_view()->view();
+    ASSERT_TRUE(testing::spin_until([this] { return !webkit_web_view_is_loading(view_); }));
+  }
+
+  std::string js(const std::string& script) {
+    auto value = testing::evaluate(view_, script);
+    return value.value_or("timeout");
+  }
+
+  testing::TempHome home_;
+  std::unique_ptr<testing::FixtureAssets> assets_;
+  std::unique_ptr<testing::FixtureAssets> served_;
+  std::unique_ptr<App> app_;
+  WebKitWebView* view_ = nullptr;
+};
+
+TEST_F(ShellApp, WindowOpensAtItsSizeAndCannotShrinkBelowTheMinimum) {
+  start(kProbe);
+  GtkWindow* window = app_->main_window();
+  EXPECT_STREQ(gtk_window_get_title(window), "brevlin \u2014 timesheet.db");
+  ASSERT_TRUE(testing::spin_until([window] {
+    int w = 0, h = 0;
+    gtk_window_get_size(window, &w, &h);
+    return w == 1080 && h == 720;
+  }));
+  gtk_window_resize(window, 400, 300);
+  testing::spin_until([] { return false; }, std::chrono::milliseconds(300));
+  int w = 0, h = 0;
+  gtk_window_get_size(window, &w, &h);
+  EXPECT_GE(w, 860);
+  EXPECT_GE(h, 600);
+}
+
+TEST_F(ShellApp, PageIsServedWithItsPolicyAndTheProbeRunsUnderIt) {
+  start(kProbe);
+  WebKitURIResponse* response = webkit_web_resource_get_response(webkit_web_view_get_main_resource(view_));
+  EXPECT_STREQ(webkit_uri_response_get_mime_type(response), "text/html");
+  // The module script ran (so it was served as JavaScript) and the probe saw it mount.
+  ASSERT_TRUE(testing::spin_until([this] { return js("return document.title") == "OK:1"; }, std::chrono::seconds(6)));
+  // The stylesheet arrived as CSS.
+  EXPECT_EQ(js("return getComputedStyle(document.querySelector('main')).color"), "rgb(255, 0, 0)");
+  // Connections: the capture server's port is allowed, any other host is refused.
+  EXPECT_EQ(js("const seen = []; document.addEventListener('securitypolicyviolation', e => seen.push(e.blockedURI));"
+               "await fetch('https://example.com/x').catch(() => null);"
+               "await fetch('http://127.0.0.1:45123/ping').catch(() => null);"
+               "await new Promise(r => setTimeout(r, 100)); return seen.join(' ')"),
+            "https://example.com/x");
+  // Script the page adds at run time has no hash in the policy and does not run.
+  EXPECT_EQ(js("const s = document.createElement('script'); s.textContent = 'window.__added = 1';"
+               "document.head.appendChild(s); return String(window.__added)"),
+            "undefined");
+}
+
+TEST_F(ShellApp, AChangedProbeWithoutANewHashDoesNotRun) {
+  start(std::string(kProbe) + " ");
+  testing::spin_until([] { return false; }, std::chrono::milliseconds(2600));
+  EXPECT_EQ(js("return document.title"), "brevlin");
+  EXPECT_EQ(js("return document.querySelectorAll('main').length"), "1") << "the UI script itself still runs";
+}
+
+TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
+  start(kProbe);
+  EXPECT_EQ(js("return await window.__BREVLIN__.invoke('no_such', {}).then(() => 'resolved', e => typeof e + ': ' + e)"),
+            "string: unknown command no_such");
+  EXPECT_EQ(js("return await window.__BREVLIN__.invoke('update_tray', {running: 'true', label: 'x'})"
+               ".then(() => 'resolved', e => e)"),
+            "invalid args `running` for command `update_tray`: invalid type: string \"true\", expected a boolean");
+  EXPECT_EQ(js("return await window.__BREVLIN__.invoke('update_tray', {running: true, label: 'Acme site'})"),
+            "null");
+  EXPECT_EQ(labels(app_->tray()->menu())[0], "brevlin \u2014 Acme site");
+  EXPECT_EQ(js("return typeof await window.__BREVLIN__.invoke('load_db', {})"), "string");
+  EXPECT_TRUE(fs::exists(home_.db_path()));
+  // The bridge object cannot be replaced by the page.
+  EXPECT_EQ(js("window.__BREVLIN__ = null; return typeof window.__BREVLIN__.invoke"), "function");
+}
+
+TEST_F(ShellApp, EventsArriveAsDataFromMenuTrayAndShortcut) {
+  start(kProbe);
+  ASSERT_EQ(js("return Array.isArray(window.__heard)"), "true");
+  const std::string hostile = "</script><img src=x onerror=\"window.__pwned=1\">\u2028'\"\\";
+  app_->emit("menu-event", Json(hostile));
+  std::vector<GtkWidget*> items;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(app_->main_window()));
+  GtkWidget* layout = GTK_WIDGET(children->data);
+  g_list_free(children);
+  children = gtk_container_get_children(GTK_CONTAINER(layout));
+  for (GList* l = children; l; l = l->next) {
+    if (GTK_IS_MENU_BAR(l->data)) collect_items(GTK_WIDGET(l->data), items);
+  }
+  g_list_free(children);
+  for (GtkWidget* item : items) {
+    if (!GTK_IS_SEPARATOR_MENU_ITEM(item) && menu_item_id(item) == "new_invoice") gtk_menu_item_activate(GTK_MENU_ITEM(item));
+  }
+  std::vector<GtkWidget*> tray_items;
+  collect_items(app_->tray()->menu(), tray_items);
+  gtk_menu_item_activate(GTK_MENU_ITEM(tray_items[2]));  // Start timer
+  on_shortcut(*app_, ShortcutState::Pressed);
+  on_shortcut(*app_, ShortcutState::Released);
+  ASSERT_TRUE(testing::spin_until([this] { return js("return window.__heard.length") == "5"; }));
+  const Json heard = Json::parse(js("return JSON.stringify(window.__heard)"));
+  EXPECT_EQ(heard, Json::array({Json::array({"menu-event", hostile}), Json::array({"menu-event", "new_invoice"}),
+                                 Json::array({"menu-event", "new_invoice"}), Json::array({"tray-toggle", nullptr}),
+                                 Json::array({"tray-toggle", nullptr})}));
+  EXPECT_EQ(js("return String(window.__pwned) + document.querySelectorAll('img').length"), "undefined0");
+}
+
+TEST_F(ShellApp, NavigationAwayFromTheAppIsRefused) {
+  start(kProbe);
+  js("location.href = 'https://example.com/'; return 1");
+  testing::spin_until([] { return false; }, std::chrono::milliseconds(500));
+  EXPECT_STREQ(webkit_web_view_get_uri(view_), "brevlin://app/index.html");
+  EXPECT_EQ(js("return typeof window.__BREVLIN__"), "object");
+}
+
+TEST_F(ShellApp, WindowStateIsWrittenAtQuitAndRestoredShown) {
+  start(kProbe);
+  GtkWindow* window = app_->main_window();
+  gtk_window_resize(window, 1000, 700);
+  ASSERT_TRUE(testing::spin_until([window] {
+    int w = 0, h = 0;
+    gtk_window_get_size(window, &w, &h);
+    return w == 1000 && h == 700;
+  }));
+  gtk_widget_hide(GTK_WIDGET(window));
+  app_->quit();
+  const auto stored =
+      load_window_state((home_.path() / ".local/share/app.brevlin.desktop/.window-state.json").string(), "main");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(std::make_pair(stored->width, stored->height), std::make_pair(1000, 700));
+  EXPECT_FALSE(stored->visible);
+  app_.reset();
+  start(kProbe);
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(app_->main_window())));
+  ASSERT_TRUE(testing::spin_until([this] {
+    int w = 0, h = 0;
+    gtk_window_get_size(app_->main_window(), &w, &h);
+    return w == 1000 && h == 700;
+  }));
+}
+
+}  // namespace
+}  // namespace brevlin::shell
