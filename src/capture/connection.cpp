@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "capture/capture_server.h"
@@ -11,21 +12,28 @@
 namespace brevlin::capture {
 namespace {
 
-bool is_allowed_host(const std::optional<std::string>& host) {
-  return host && (*host == "127.0.0.1:45123" || *host == "localhost:45123" || *host == "127.0.0.1" ||
-                  *host == "localhost");
+bool is_allowed_host(const std::optional<std::string>& host, std::uint16_t port) {
+  if (!host) return false;
+  const std::string with_port = ":" + std::to_string(port);
+  return *host == "127.0.0.1" + with_port || *host == "localhost" + with_port || *host == "127.0.0.1" ||
+         *host == "localhost";
+}
+
+bool is_allowed(const std::string& origin, const CaptureConfig& config) {
+  return is_allowed_origin(origin) ||
+         std::find(config.extra_origins.begin(), config.extra_origins.end(), origin) != config.extra_origins.end();
 }
 
 // Runs the checks in their fixed order; the Origin comes first so that a refused page learns
 // nothing, not even whether its request was well formed.
-void answer(int fd, std::string db_path) {
+void answer(int fd, const CaptureConfig& config) {
   const std::string text = read_capture_request(fd);
   CaptureRequest request;
   request.fd = fd;
-  request.db_path = std::move(db_path);
+  request.db_path = config.db_path;
 
   if (const auto origin = find_header(text, "origin")) {
-    if (!is_allowed_origin(*origin)) {
+    if (!is_allowed(*origin, config)) {
       reply(request, kStatusForbidden, R"({"error":"bad origin"})");
       return;
     }
@@ -39,7 +47,7 @@ void answer(int fd, std::string db_path) {
   request.method = std::move(line->method);
   request.path = std::move(line->path);
   request.body = request_body(text);
-  if (!is_allowed_host(find_header(text, "host"))) {
+  if (!is_allowed_host(find_header(text, "host"), config.port)) {
     reply(request, kStatusForbidden, R"({"error":"bad host"})");
     return;
   }
@@ -52,9 +60,9 @@ void answer(int fd, std::string db_path) {
 
 }  // namespace
 
-void serve_capture_connection(int fd, std::string db_path) {
+void serve_capture_connection(int fd, CaptureConfig config) {
   try {
-    answer(fd, std::move(db_path));
+    answer(fd, config);
   } catch (const std::exception&) {
     // An unexpected failure ends this request without a reply, never the application.
   }

@@ -33,20 +33,20 @@ Result<int> bind_capture_socket(std::uint16_t port) {
   return fd;
 }
 
-void start_connection_thread(int fd, const std::string& db_path) {
+void start_connection_thread(int fd, const CaptureConfig& config) {
   try {
-    std::thread(serve_capture_connection, fd, db_path).detach();
+    std::thread(serve_capture_connection, fd, config).detach();
   } catch (const std::system_error&) {
     // The system refuses further threads: drop this connection, keep accepting.
     ::close(fd);
   }
 }
 
-[[noreturn]] void accept_forever(int listen_fd, const std::string& db_path) {
+[[noreturn]] void accept_forever(int listen_fd, const CaptureConfig& config) {
   for (;;) {
     const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd >= 0) {
-      start_connection_thread(fd, db_path);
+      start_connection_thread(fd, config);
       continue;
     }
     // Out of descriptors the pending connection stays queued and accept fails again at
@@ -65,15 +65,15 @@ void run_capture_listener(std::string db_path, std::uint16_t port) {
     std::fprintf(stderr, "capture server bind failed: %s\n", fd.error().c_str());
     return;
   }
-  accept_forever(*fd, db_path);
+  accept_forever(*fd, CaptureConfig{std::move(db_path), port, {}});
 }
 
 void spawn_capture_listener(std::string db_path, std::uint16_t port) {
   std::thread(run_capture_listener, std::move(db_path), port).detach();
 }
 
-Result<std::uint16_t> start_capture_listener(std::string db_path, std::uint16_t port) {
-  auto fd = bind_capture_socket(port);
+Result<std::uint16_t> start_capture_listener(CaptureConfig config) {
+  auto fd = bind_capture_socket(config.port);
   if (!fd) return fail(fd.error());
   sockaddr_in bound{};
   socklen_t length = sizeof bound;
@@ -82,8 +82,10 @@ Result<std::uint16_t> start_capture_listener(std::string db_path, std::uint16_t 
     ::close(*fd);
     return fail(platform::os_error(error));
   }
-  std::thread(accept_forever, *fd, std::move(db_path)).detach();
-  return static_cast<std::uint16_t>(ntohs(bound.sin_port));
+  config.port = ntohs(bound.sin_port);
+  const std::uint16_t port = config.port;
+  std::thread([fd = *fd, config = std::move(config)] { accept_forever(fd, config); }).detach();
+  return port;
 }
 
 }  // namespace brevlin::capture

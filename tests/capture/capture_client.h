@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "capture/capture_server.h"
 #include "support/temp_home.h"
@@ -63,11 +64,11 @@ inline std::string raw_exchange(std::uint16_t port, std::string_view request) {
   return reply;
 }
 
-// A request with a Host header the server accepts and an exact Content-Length.
-inline std::string http_request(std::string_view method, std::string_view target, std::string_view body = "",
-                                std::string_view extra_headers = "") {
+// A request naming the server's port in its Host header, with an exact Content-Length.
+inline std::string http_request(std::uint16_t port, std::string_view method, std::string_view target,
+                                std::string_view body = "", std::string_view extra_headers = "") {
   std::string text(method);
-  text.append(" ").append(target).append(" HTTP/1.1\r\nHost: 127.0.0.1:45123\r\n");
+  text.append(" ").append(target).append(" HTTP/1.1\r\nHost: 127.0.0.1:").append(std::to_string(port)).append("\r\n");
   text.append(extra_headers);
   if (!body.empty()) text.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
   text.append("\r\n").append(body);
@@ -96,15 +97,15 @@ inline std::string reply_status(const std::string& reply) {
 // A fresh HOME and a capture server on an ephemeral port serving its database.
 class CaptureServerFixture {
  public:
-  CaptureServerFixture() {
-    auto port = capture::start_capture_listener(home.db_path(), 0);
+  explicit CaptureServerFixture(std::vector<std::string> extra_origins = {}) {
+    auto port = capture::start_capture_listener({home.db_path(), 0, std::move(extra_origins)});
     if (!port) throw std::runtime_error(port.error());
     port_ = *port;
   }
   std::uint16_t port() const { return port_; }
   std::string call(std::string_view method, std::string_view target, std::string_view body = "",
                    std::string_view extra_headers = "") const {
-    return raw_exchange(port_, http_request(method, target, body, extra_headers));
+    return raw_exchange(port_, http_request(port_, method, target, body, extra_headers));
   }
 
   TempHome home;

@@ -32,11 +32,17 @@ TEST_F(RequestChecks, EachCheckAnswersWithItsExactReply) {
   const std::string bad_host = expected_reply("403 Forbidden", R"({"error":"bad host"})");
   const std::string bad_origin = expected_reply("403 Forbidden", R"({"error":"bad origin"})");
   const std::string bad_request = expected_reply("400 Bad Request", R"({"error":"bad request"})");
+  const std::string port = std::to_string(server.port());
   const std::vector<CheckCase> cases = {
       {"poll without origin", "GET /cli/poll HTTP/1.1\r\nHost: localhost\r\n\r\n",
        expected_reply("200 OK", R"({"pending":null})")},
-      {"query string dropped", "GET /cli/poll?x=1&y=2 HTTP/1.1\r\nHost: localhost:45123\r\n\r\n",
+      {"query string dropped", "GET /cli/poll?x=1&y=2 HTTP/1.1\r\nHost: localhost:" + port + "\r\n\r\n",
        expected_reply("200 OK", R"({"pending":null})")},
+      {"host naming the port", "GET /cli/poll HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n",
+       expected_reply("200 OK", R"({"pending":null})")},
+      {"host with the port twice", "GET /cli/poll HTTP/1.1\r\nHost: 127.0.0.1:" + port + ":" + port + "\r\n\r\n",
+       bad_host},
+      {"host name as a suffix", "GET /cli/poll HTTP/1.1\r\nHost: evil.localhost\r\n\r\n", bad_host},
       {"header names in any case", "GET /cli/poll HTTP/1.1\r\nHOST: 127.0.0.1\r\n\r\n",
        expected_reply("200 OK", R"({"pending":null})")},
       {"allowed origin gets CORS", "GET /cli/poll HTTP/1.1\r\nOrigin: brevlin://app\r\nHost: localhost\r\n\r\n",
@@ -87,6 +93,21 @@ TEST_F(RequestChecks, DevelopmentOriginsOnlyInDevelopmentBuilds) {
   }
 }
 
+TEST(RequestChecksWithExtraOrigin, AllowsThatPageBesidesTheShell) {
+  CaptureServerFixture harness({"http://127.0.0.1:9999"});
+  const std::string cors =
+      "Access-Control-Allow-Origin: http://127.0.0.1:9999\r\nVary: Origin\r\nAccess-Control-Allow-Headers: *\r\n"
+      "Access-Control-Allow-Methods: GET, POST, OPTIONS\r\n";
+  EXPECT_EQ(harness.call("GET", "/cli/poll", "", "Origin: http://127.0.0.1:9999\r\n"),
+            expected_reply("200 OK", R"({"pending":null})", cors));
+  EXPECT_EQ(reply_status(harness.call("GET", "/cli/poll", "", "Origin: brevlin://app\r\n")), "200 OK");
+  for (const char* refused : {"null", "http://127.0.0.1:9998", "http://localhost:9999"}) {
+    EXPECT_EQ(harness.call("GET", "/cli/poll", "", std::string("Origin: ") + refused + "\r\n"),
+              expected_reply("403 Forbidden", R"({"error":"bad origin"})"))
+        << refused;
+  }
+}
+
 TEST_F(RequestChecks, ConnectionClosedWithoutSendingGetsBadRequestAndServerLivesOn) {
   const int fd = connect_loopback(server.port());
   ::shutdown(fd, SHUT_WR);
@@ -132,12 +153,12 @@ TEST_F(RequestChecks, BodyArrivingInPiecesIsReadUpToItsLength) {
 TEST_F(RequestChecks, LargeBodyIsCutAtTheCapAndStillAnswered) {
   // 80 KB announced and sent: the server stops reading past 64 KiB, so the JSON is cut.
   const std::string body = "{\"token\":\"" + std::string(80 * 1024, 'a') + "\"}";
-  const std::string reply = raw_exchange(server.port(), http_request("POST", "/cli/log", body));
+  const std::string reply = raw_exchange(server.port(), http_request(server.port(), "POST", "/cli/log", body));
   EXPECT_EQ(reply, expected_reply("400 Bad Request", R"({"error":"bad json"})"));
 
   // A body that fits under the cap arrives whole.
   const std::string fits = "{\"token\":\"" + std::string(60 * 1024, 'a') + "\"}";
-  EXPECT_EQ(raw_exchange(server.port(), http_request("POST", "/cli/log", fits)),
+  EXPECT_EQ(raw_exchange(server.port(), http_request(server.port(), "POST", "/cli/log", fits)),
             expected_reply("401 Unauthorized", R"({"error":"bad token"})"));
 }
 

@@ -3,6 +3,9 @@
 //                                                  "err <error text>" (exit 0 / 1)
 //   brevlin-harness serve --port N [--static DIR]  HTTP on 127.0.0.1 (see routes.h); prints
 //                                                  "listening <port>" once bound
+//     [--capture-port N]                           also the capture server on that port (0:
+//                                                  ephemeral), accepting the served page's
+//                                                  origin; prints "capture <port>" first
 // Commands see $HOME's database, a real opener and no tray.
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "capture/capture_server.h"
 #include "command_runner.h"
 #include "http_server.h"
 #include "main/dispatch.h"
@@ -23,7 +27,7 @@ namespace {
 
 int usage() {
   std::cerr << "usage: brevlin-harness call NAME JSON\n"
-               "       brevlin-harness serve --port N [--static DIR]\n";
+               "       brevlin-harness serve --port N [--static DIR] [--capture-port N]\n";
   return 2;
 }
 
@@ -52,6 +56,7 @@ int call(CommandContext& context, const std::string& name, const std::string& ar
 int serve(CommandContext& context, int argc, char** argv) {
   std::optional<int> port;
   std::optional<std::string> static_dir;
+  std::optional<int> capture_port;
   for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return usage();
@@ -59,15 +64,29 @@ int serve(CommandContext& context, int argc, char** argv) {
       port = std::atoi(argv[++i]);
     } else if (flag == "--static") {
       static_dir = argv[++i];
+    } else if (flag == "--capture-port") {
+      capture_port = std::atoi(argv[++i]);
     } else {
       return usage();
     }
   }
   if (!port || *port < 0 || *port > 65535) return usage();
+  if (capture_port && (*capture_port < 0 || *capture_port > 65535)) return usage();
   auto server = HttpServer::bind(*port);
   if (!server) {
     std::cerr << "cannot listen on 127.0.0.1:" << *port << ": " << server.error() << "\n";
     return 1;
+  }
+  if (capture_port) {
+    // The page this harness serves polls the capture server from its own origin.
+    const std::string page_origin = "http://127.0.0.1:" + std::to_string(server->port());
+    auto capture = capture::start_capture_listener(
+        {database_path(), static_cast<std::uint16_t>(*capture_port), {page_origin}});
+    if (!capture) {
+      std::cerr << "cannot listen on 127.0.0.1:" << *capture_port << ": " << capture.error() << "\n";
+      return 1;
+    }
+    std::cout << "capture " << *capture << std::endl;
   }
   CommandRunner runner(context);
   EventQueue events;
