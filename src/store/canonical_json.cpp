@@ -1,5 +1,6 @@
 #include "store/canonical_json.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
@@ -24,9 +25,42 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 class Checker {
  public:
-  explicit Checker(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  // With `sorted` false, object keys may come in any order (the UI's own order).
+  Checker(std::string_view text, bool sorted) : p_(text.data()), end_(text.data() + text.size()), sorted_(sorted) {}
 
   bool whole() { return value(0) && p_ == end_; }
+
+  bool members(std::vector<JsonMember>& out) {
+    if (p_ == end_ || *p_ != '{') return false;
+    ++p_;
+    if (p_ != end_ && *p_ == '}') return ++p_ == end_;
+    for (;;) {
+      std::string_view key;
+      if (!string(&key) || p_ == end_ || *p_ != ':') return false;
+      const char* start = ++p_;
+      if (!value(1)) return false;
+      out.push_back({key, std::string_view(start, static_cast<std::size_t>(p_ - start))});
+      if (p_ == end_) return false;
+      if (*p_ == '}') return ++p_ == end_;
+      if (*p_ != ',') return false;
+      ++p_;
+    }
+  }
+
+  bool elements(std::vector<std::string_view>& out) {
+    if (p_ == end_ || *p_ != '[') return false;
+    ++p_;
+    if (p_ != end_ && *p_ == ']') return ++p_ == end_;
+    for (;;) {
+      const char* start = p_;
+      if (!value(1)) return false;
+      out.emplace_back(start, static_cast<std::size_t>(p_ - start));
+      if (p_ == end_) return false;
+      if (*p_ == ']') return ++p_ == end_;
+      if (*p_ != ',') return false;
+      ++p_;
+    }
+  }
 
  private:
   bool value(int depth) {
@@ -55,7 +89,7 @@ class Checker {
     for (bool first = true;; first = false) {
       std::string_view key;
       if (!string(&key)) return false;
-      if (!first && !(previous < key)) return false;  // unsorted or duplicate
+      if (sorted_ && !first && !(previous < key)) return false;  // unsorted or duplicate
       previous = key;
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -176,10 +210,82 @@ class Checker {
 
   const char* p_;
   const char* end_;
+  bool sorted_;
 };
+
+bool append_sorted(std::string_view text, std::string& out);
+
+// Writes an object from its members, sorting them by key; false on a repeated key, whose
+// meaning (the last one wins) is left to the parser.
+bool append_sorted_members(std::vector<JsonMember>& members, std::string& out) {
+  std::sort(members.begin(), members.end(), [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+  out += '{';
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) {
+      if (members[i - 1].key == members[i].key) return false;
+      out += ',';
+    }
+    out += '"';
+    out.append(members[i].key);
+    out += "\":";
+    if (!append_sorted(members[i].value, out)) return false;
+  }
+  out += '}';
+  return true;
+}
+
+// Writes `text` (already checked) with every object's keys sorted.
+bool append_sorted(std::string_view text, std::string& out) {
+  if (text.front() == '{') {
+    std::vector<JsonMember> members;
+    return Checker(text, false).members(members) && append_sorted_members(members, out);
+  }
+  if (text.front() == '[') {
+    std::vector<std::string_view> elements;
+    if (!Checker(text, false).elements(elements)) return false;
+    out += '[';
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      if (i > 0) out += ',';
+      if (!append_sorted(elements[i], out)) return false;
+    }
+    out += ']';
+    return true;
+  }
+  out.append(text);
+  return true;
+}
 
 }  // namespace
 
-bool is_canonical_json(std::string_view text) { return Checker(text).whole(); }
+bool is_canonical_json(std::string_view text) { return Checker(text, true).whole(); }
+
+bool split_json_object(std::string_view text, std::vector<JsonMember>& members) {
+  members.clear();
+  return Checker(text, false).members(members);
+}
+
+bool split_json_array(std::string_view text, std::vector<std::string_view>& elements) {
+  elements.clear();
+  return Checker(text, false).elements(elements);
+}
+
+bool append_canonical_object(std::string_view text, std::vector<JsonMember>& members, std::string& out) {
+  members.clear();
+  if (!Checker(text, false).members(members)) return false;
+  const std::size_t size_before = out.size();
+  // Sorting reorders a copy: the caller gets the members in text order.
+  std::vector<JsonMember> sorted = members;
+  if (append_sorted_members(sorted, out)) return true;
+  out.resize(size_before);
+  return false;
+}
+
+bool append_canonical_json(std::string_view text, std::string& out) {
+  if (!Checker(text, false).whole()) return false;
+  const std::size_t size_before = out.size();
+  if (append_sorted(text, out)) return true;
+  out.resize(size_before);
+  return false;
+}
 
 }  // namespace brevlin

@@ -1,13 +1,14 @@
 #include "store/dataset_save.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "store/canonical_json.h"
 #include "store/capture_journal.h"
 #include "store/saved_collections.h"
 #include "store/transaction.h"
@@ -21,46 +22,88 @@ struct IncomingRow {
   std::string text;
 };
 
-// The rows a collection's array asks for, in array order.
-std::vector<IncomingRow> incoming_rows(const Json& data, std::string_view collection) {
-  std::vector<IncomingRow> rows;
-  const auto it = data.find(collection);
-  if (it == data.end() || !it->is_array()) return rows;
-  rows.reserve(it->size());
-  std::int64_t seq = 0;
-  for (const Json& record : *it) {
-    const std::int64_t index = seq++;
-    if (!record.is_object()) continue;
-    const auto id = record.find("id");
-    if (id == record.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) continue;
-    rows.push_back({id->get<std::string>(), index, to_json_text(record)});
-  }
-  return rows;
-}
-
-struct StoredRow {
-  std::int64_t seq;
-  std::string text;
+// What the data set asks the database to hold: the settings text and, per saved collection,
+// its rows in array order.
+struct Incoming {
+  std::string settings;
+  std::array<std::vector<IncomingRow>, kSavedCollections.size()> collections;
 };
 
-Result<std::unordered_map<std::string, StoredRow>> stored_rows(Db& db, std::string_view collection) {
-  std::unordered_map<std::string, StoredRow> rows;
-  auto stmt = db.prepare("SELECT id, seq, data FROM items WHERE collection = ?1");
-  if (!stmt) return fail(stmt.error());
-  stmt->bind(1, collection);
-  for (;;) {
-    auto row = stmt->step();
-    if (!row) return fail(row.error());
-    if (!*row) break;
-    rows.emplace(std::string(stmt->text(0).value_or("")),
-                 StoredRow{stmt->integer(1), std::string(stmt->text(2).value_or(""))});
+// The general road: parse, then serialise each record with sorted keys.
+Result<Incoming> incoming_parsed(std::string_view text) {
+  auto parsed = parse_json(text);
+  if (!parsed) return fail(parsed.error());
+  if (!parsed->is_object()) return fail("data must be a JSON object");
+  const Json& data = *parsed;
+  Incoming incoming;
+  const auto settings = data.find("settings");
+  incoming.settings = to_json_text(settings == data.end() ? Json() : *settings);
+  for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
+    const auto list = data.find(kSavedCollections[c]);
+    if (list == data.end() || !list->is_array()) continue;
+    auto& rows = incoming.collections[c];
+    rows.reserve(list->size());
+    std::int64_t seq = 0;
+    for (const Json& record : *list) {
+      const std::int64_t index = seq++;
+      if (!record.is_object()) continue;
+      const auto id = record.find("id");
+      if (id == record.end() || !id->is_string() || id->get_ref<const std::string&>().empty()) continue;
+      rows.push_back({id->get<std::string>(), index, to_json_text(record)});
+    }
   }
-  return rows;
+  return incoming;
 }
 
-Status store_settings(Db& db, const Json& data) {
-  const auto it = data.find("settings");
-  const std::string text = to_json_text(it == data.end() ? Json() : *it);
+// The same rows without building a document, for text that differs from the stored form only
+// in key order (what JSON.stringify writes). Nothing when the text needs the general road:
+// other forms, a repeated key, an id with escapes.
+std::optional<Incoming> incoming_presorted(std::string_view text) {
+  std::vector<JsonMember> top;
+  if (!split_json_object(text, top)) return std::nullopt;
+  std::vector<std::string_view> keys;
+  for (const auto& member : top) keys.push_back(member.key);
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return std::nullopt;
+  auto find = [](const std::vector<JsonMember>& members, std::string_view key) -> const JsonMember* {
+    for (const auto& member : members) {
+      if (member.key == key) return &member;
+    }
+    return nullptr;
+  };
+
+  Incoming incoming;
+  if (const JsonMember* settings = find(top, "settings")) {
+    if (!append_canonical_json(settings->value, incoming.settings)) return std::nullopt;
+  } else {
+    incoming.settings = "null";
+  }
+  std::vector<std::string_view> records;
+  std::vector<JsonMember> fields;
+  for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
+    const JsonMember* list = find(top, kSavedCollections[c]);
+    if (list == nullptr || list->value.front() != '[') continue;
+    if (!split_json_array(list->value, records)) return std::nullopt;
+    auto& rows = incoming.collections[c];
+    rows.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (records[i].front() != '{') continue;
+      IncomingRow row{{}, static_cast<std::int64_t>(i), {}};
+      row.text.reserve(records[i].size());
+      if (!append_canonical_object(records[i], fields, row.text)) return std::nullopt;
+      const JsonMember* id = find(fields, "id");
+      if (id == nullptr || id->value.front() != '"') continue;
+      const std::string_view raw_id = id->value.substr(1, id->value.size() - 2);
+      if (raw_id.find('\\') != std::string_view::npos) return std::nullopt;
+      if (raw_id.empty()) continue;
+      row.id.assign(raw_id);
+      rows.push_back(std::move(row));
+    }
+  }
+  return incoming;
+}
+
+Status store_settings(Db& db, const std::string& text) {
   auto stmt = db.prepare(
       "INSERT INTO kv (name, data) VALUES ('settings', ?1)\n"
       "         ON CONFLICT(name) DO UPDATE SET data=?1");
@@ -69,42 +112,67 @@ Status store_settings(Db& db, const Json& data) {
 }
 
 // Brings one collection to exactly `incoming` (plus the journaled rows it lacks), writing only
-// the rows that differ from what is stored.
+// the rows that differ from what is stored. Stored rows are read in id order and merged with
+// the incoming rows sorted the same way, comparing their text in SQLite's buffer; the writes
+// run once that read has finished.
 Status replace_collection(Db& db, std::string_view collection, const std::vector<IncomingRow>& incoming,
                           const std::set<CaptureJournal::Key>& journal) {
-  auto stored = stored_rows(db, collection);
-  if (!stored) return fail(stored.error());
+  std::vector<std::size_t> by_id(incoming.size());
+  for (std::size_t i = 0; i < by_id.size(); ++i) by_id[i] = i;
+  // Stable: of a repeated id, the first in the array is matched and the rest are inserted,
+  // so SQLite refuses the repeat with its own unique-constraint message.
+  std::stable_sort(by_id.begin(), by_id.end(),
+                   [&](std::size_t a, std::size_t b) { return incoming[a].id < incoming[b].id; });
 
-  std::unordered_set<std::string_view> wanted;
-  wanted.reserve(incoming.size());
-  for (const auto& row : incoming) wanted.insert(row.id);
-
-  for (const auto& [id, row] : *stored) {
-    if (wanted.count(id) != 0) continue;
-    // Inserted by the capture server and not yet seen by the UI: not the UI's to delete.
-    if (journal.count({std::string(collection), id}) != 0) continue;
-    auto del = db.prepare("DELETE FROM items WHERE collection = ?1 AND id = ?2");
-    if (!del) return fail(del.error());
-    if (auto done = del->bind(1, collection).bind(2, id).run(); !done) return done;
+  std::vector<std::int64_t> deletes;                          // rowids
+  std::vector<std::pair<std::int64_t, std::size_t>> updates;  // rowid, incoming row
+  std::vector<bool> inserts(incoming.size(), false);
+  {
+    auto stmt = db.prepare("SELECT rowid, id, seq, data FROM items WHERE collection = ?1 ORDER BY id");
+    if (!stmt) return fail(stmt.error());
+    stmt->bind(1, collection);
+    std::size_t next = 0;
+    for (;;) {
+      auto row = stmt->step();
+      if (!row) return fail(row.error());
+      if (!*row) break;
+      const std::int64_t rowid = stmt->integer(0);
+      // TEXT affinity makes every id text except a blob, which no record id can equal; such
+      // rows sort last and are simply not wanted.
+      const bool text_id = sqlite3_column_type(stmt->raw(), 1) == SQLITE_TEXT;
+      const std::string_view id = stmt->text(1).value_or("");
+      while (text_id && next < by_id.size() && incoming[by_id[next]].id < id) inserts[by_id[next++]] = true;
+      if (text_id && next < by_id.size() && incoming[by_id[next]].id == id) {
+        const IncomingRow& wanted = incoming[by_id[next++]];
+        if (wanted.seq != stmt->integer(2) || wanted.text != stmt->text(3).value_or("")) {
+          updates.emplace_back(rowid, by_id[next - 1]);
+        }
+        while (next < by_id.size() && incoming[by_id[next]].id == id) inserts[by_id[next++]] = true;
+        continue;
+      }
+      // Inserted by the capture server and not yet seen by the UI: not the UI's to delete.
+      if (text_id && journal.count({std::string(collection), std::string(id)}) != 0) continue;
+      deletes.push_back(rowid);
+    }
+    while (next < by_id.size()) inserts[by_id[next++]] = true;
   }
 
-  std::unordered_set<std::string_view> written;
-  written.reserve(incoming.size());
-  for (const auto& row : incoming) {
-    const auto old = stored->find(row.id);
-    const bool first = written.insert(row.id).second;
-    if (first && old != stored->end()) {
-      if (old->second.seq == row.seq && old->second.text == row.text) continue;
-      auto update = db.prepare("UPDATE items SET seq = ?3, data = ?4 WHERE collection = ?1 AND id = ?2");
-      if (!update) return fail(update.error());
-      if (auto done = update->bind(1, collection).bind(2, row.id).bind(3, row.seq).bind(4, row.text).run(); !done)
-        return done;
-      continue;
-    }
-    // A second record with an id already written is inserted too, so SQLite refuses it with
-    // its own unique-constraint message and the whole save rolls back.
+  for (const std::int64_t rowid : deletes) {
+    auto del = db.prepare("DELETE FROM items WHERE rowid = ?1");
+    if (!del) return fail(del.error());
+    if (auto done = del->bind(1, rowid).run(); !done) return done;
+  }
+  for (const auto& [rowid, index] : updates) {
+    auto update = db.prepare("UPDATE items SET seq = ?2, data = ?3 WHERE rowid = ?1");
+    if (!update) return fail(update.error());
+    const IncomingRow& row = incoming[index];
+    if (auto done = update->bind(1, rowid).bind(2, row.seq).bind(3, row.text).run(); !done) return done;
+  }
+  for (std::size_t i = 0; i < incoming.size(); ++i) {
+    if (!inserts[i]) continue;
     auto insert = db.prepare("INSERT INTO items (collection, id, seq, data) VALUES (?1,?2,?3,?4)");
     if (!insert) return fail(insert.error());
+    const IncomingRow& row = incoming[i];
     if (auto done = insert->bind(1, collection).bind(2, row.id).bind(3, row.seq).bind(4, row.text).run(); !done)
       return done;
   }
@@ -114,29 +182,27 @@ Status replace_collection(Db& db, std::string_view collection, const std::vector
 }  // namespace
 
 Status save_dataset(Db& db, std::string_view data) {
-  auto parsed = parse_json(data);
-  if (!parsed) return fail(parsed.error());
-  if (!parsed->is_object()) return fail("data must be a JSON object");
-
-  std::array<std::vector<IncomingRow>, kSavedCollections.size()> incoming;
-  for (std::size_t i = 0; i < kSavedCollections.size(); ++i) incoming[i] = incoming_rows(*parsed, kSavedCollections[i]);
+  std::optional<Incoming> presorted = incoming_presorted(data);
+  Result<Incoming> incoming = presorted ? Result<Incoming>(std::move(*presorted)) : incoming_parsed(data);
+  if (!incoming) return fail(incoming.error());
 
   std::set<CaptureJournal::Key> journal;
   Status saved = in_immediate_transaction(db, [&]() -> Status {
     // Taken under the write lock, so no capture insert commits while the save decides.
     journal = CaptureJournal::instance().snapshot();
-    if (auto done = store_settings(db, *parsed); !done) return done;
-    for (std::size_t i = 0; i < kSavedCollections.size(); ++i) {
-      if (auto done = replace_collection(db, kSavedCollections[i], incoming[i], journal); !done) return done;
+    if (auto done = store_settings(db, incoming->settings); !done) return done;
+    for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
+      if (auto done = replace_collection(db, kSavedCollections[c], incoming->collections[c], journal); !done)
+        return done;
     }
     return {};
   });
   if (!saved) return saved;
 
   // The UI's data set now holds these rows; a later save without them deletes them.
-  for (std::size_t i = 0; i < kSavedCollections.size(); ++i) {
-    for (const auto& row : incoming[i]) {
-      CaptureJournal::Key key{std::string(kSavedCollections[i]), row.id};
+  for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
+    for (const auto& row : incoming->collections[c]) {
+      CaptureJournal::Key key{std::string(kSavedCollections[c]), row.id};
       if (journal.count(key) != 0) CaptureJournal::instance().forget(key);
     }
   }

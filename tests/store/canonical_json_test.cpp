@@ -39,6 +39,58 @@ TEST(CanonicalJson, AgreesWithParseAndWrite) {
   }
 }
 
+// Sorting keys alone must give exactly what parsing and writing gives, or give up.
+TEST(CanonicalJson, SortingKeysMatchesParseAndWrite) {
+  struct Case {
+    const char* text;
+    bool sorted_alone;  // whether key sorting can do it without the parser
+  };
+  const Case cases[] = {
+      {R"({"b":1,"a":2})", true},
+      {R"({"id":"x","note":"caf\u00e9"})", false},
+      {R"({"z":{"y":[{"b":true,"a":null}],"x":"s"},"a":[]})", true},
+      {R"([{"b":1,"a":1.5},"t",3])", true},
+      {R"({"a":1,"a":2})", false},          // the parser keeps the last
+      {R"({"b":{"a":1,"a":2}})", false},
+      {R"({"b":1, "a":2})", false},         // white space
+      {R"({"n":1e-7})", false},             // written 1e-07
+      {R"({"n":1e+21,"m":-0.5})", true},
+      {R"("plain")", true},
+      {"{\"k\":\"Gr\xc3\xbc\xc3\x9f" "e\"}", true},
+      {"{\"k\":\"bad \xc3\"}", false},
+      {"{\"a\":", false},
+  };
+  for (const auto& c : cases) {
+    std::string out = "prefix";
+    const bool sorted = append_canonical_json(c.text, out);
+    EXPECT_EQ(sorted, c.sorted_alone) << c.text;
+    if (sorted) {
+      EXPECT_EQ(out, "prefix" + to_json_text(Json::parse(c.text))) << c.text;
+    } else {
+      EXPECT_EQ(out, "prefix") << c.text;
+    }
+  }
+}
+
+TEST(CanonicalJson, SplitsObjectsAndArrays) {
+  std::vector<JsonMember> members;
+  ASSERT_TRUE(split_json_object(R"({"b":[1,{"c":2}],"a":"x"})", members));
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].key, "b");
+  EXPECT_EQ(members[0].value, R"([1,{"c":2}])");
+  EXPECT_EQ(members[1].key, "a");
+  EXPECT_EQ(members[1].value, R"("x")");
+  EXPECT_FALSE(split_json_object("[1]", members));
+  EXPECT_FALSE(split_json_object(R"({"a":1} )", members));
+
+  std::vector<std::string_view> elements;
+  ASSERT_TRUE(split_json_array(R"([{"a":1},2,"s",[]])", elements));
+  EXPECT_EQ(elements, (std::vector<std::string_view>{R"({"a":1})", "2", R"("s")", "[]"}));
+  ASSERT_TRUE(split_json_array("[]", elements));
+  EXPECT_TRUE(elements.empty());
+  EXPECT_FALSE(split_json_array("[1,]", elements));
+}
+
 TEST(CanonicalJson, DeepNestingTakesTheSlowRoad) {
   const std::string deep = std::string(300, '[') + std::string(300, ']');
   EXPECT_FALSE(is_canonical_json(deep));

@@ -88,9 +88,13 @@ TEST_F(DataSetTest, DuplicateIdRollsTheWholeSaveBack) {
   const auto before_rows = rows();
 
   Db db = open();
+  // A repeated id that is new to the database fails the same way as one already stored.
+  auto new_twice = save_dataset(db, R"({"settings":{"v":2},"clients":[{"id":"n1"},{"id":"c1"},{"id":"n1"}]})");
+  ASSERT_FALSE(new_twice.ok());
   auto saved = save_dataset(
       db, R"({"settings":{"v":2},"clients":[],"projects":[{"id":"p0"},{"id":"p1","v":2},{"id":"p1","v":3}]})");
   ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(new_twice.error(), saved.error());
   // The text is SQLite's own for the primary key.
   auto probe = db.exec("INSERT INTO items VALUES ('x','y',0,'1'); INSERT INTO items VALUES ('x','y',0,'1')");
   ASSERT_FALSE(probe.ok());
@@ -191,6 +195,33 @@ TEST_F(DataSetTest, RepeatedSavesEndAsAFreshSaveWould) {
     exec("DELETE FROM items");
     save(data);
     ASSERT_EQ(rows(), incremental) << "round " << round << ": " << data.dump();
+  }
+}
+
+// The UI's text (keys in its own order, no white space) is stored without building a document;
+// any other text goes through the parser. Both must store exactly the same.
+TEST_F(DataSetTest, UiTextAndParsedTextStoreTheSame) {
+  const char* texts[] = {
+      R"({"settings":{"z":1,"a":{"y":[2,{"b":1,"a":0}]}},"clients":[{"name":"A","id":"c1"},{"id":""},{"id":3},7,{"id":"c2","rate":12.5}]})",
+      R"({"entries":[{"note":"caf\u00e9","id":"e1"}],"projects":[{"id":"p\u0031"}]})",  // escapes
+      R"({"tasks":{"id":"not an array"},"activity":[{"at":1e-7,"id":"a1"}],"templates":[]})",
+      R"({"events":[{"id":"ev","t":"Grüße\n\"x\"","n":-0,"m":1E2}],"settings":null,"settings2":1})",
+      R"({"favorites":[{"id":"f","id":"g"}]})",  // a repeated key: the last one counts
+      R"({"savedReports":[{"id":"r"}],"timeline":[{"id":"t"}],"unknown":[{"id":"u"}]})",
+  };
+  for (const char* text : texts) {
+    Db db = open();
+    ASSERT_TRUE(db.exec("DELETE FROM items; DELETE FROM kv").ok());
+    auto fast = save_dataset(db, text);
+    ASSERT_TRUE(fast.ok()) << fast.error();
+    const auto fast_rows = rows();
+    const std::string fast_load = load();
+
+    ASSERT_TRUE(db.exec("DELETE FROM items; DELETE FROM kv").ok());
+    auto parsed = save_dataset(db, Json::parse(text).dump(2));  // indented: the parser's road
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    EXPECT_EQ(rows(), fast_rows) << text;
+    EXPECT_EQ(load(), fast_load) << text;
   }
 }
 
