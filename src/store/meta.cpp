@@ -127,6 +127,10 @@ Status write_secrets(const Secrets& secrets) {
 }
 
 void move_stored_stray_passwords(Db& db) {
+  // Nearly every load finds nothing to move; only then is the write lock worth taking.
+  Json unlocked = load_meta(db);
+  Secrets ignored;
+  if (!move_stray_passwords(unlocked, ignored)) return;
   in_immediate_transaction(db, [&]() -> Status {
     Json meta = load_meta(db);
     Secrets secrets = load_secrets();
