@@ -180,6 +180,15 @@ TEST_F(Routes, LogClampsHoursAndDefaultsItsKeys) {
   EXPECT_EQ(last["projectId"], projects[1]["id"]);
 }
 
+TEST_F(Routes, LogStoresInvalidUtf8AsReplacementCharacters) {
+  const std::string body = R"({"token":")" + token() + "\",\"note\":\"caf\xe9\",\"projectName\":\"P\xff\"}";
+  ASSERT_EQ(reply_status(server.call("POST", "/cli/log", body)), "200 OK");
+  const auto entries = rows("entries");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["note"], "caf\xEF\xBF\xBD");
+  EXPECT_EQ(rows("projects").at(0)["name"], "P\xEF\xBF\xBD");
+}
+
 TEST_F(Routes, LogFindsProjectsIgnoringAsciiCase) {
   insert("projects", {{"id", "p1"}, {"name", "Élan Garden"}, {"archived", true}});
   insert("projects", {{"id", "p2"}, {"name", "captured"}});
