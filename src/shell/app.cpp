@@ -185,6 +185,10 @@ Status App::create_main_window() {
   gtk_container_add(GTK_CONTAINER(window), layout_);
   view_ = std::make_unique<WebViewHost>(web_context, context_, bridge_key_, *router_, opener_.get(), options_.automation);
   gtk_box_pack_end(GTK_BOX(layout_), GTK_WIDGET(view_->view()), TRUE, TRUE, 0);
+  g_signal_connect(view_->view(), "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+                     static_cast<App*>(self)->quit();
+                   }),
+                   this);
   g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
@@ -280,7 +284,7 @@ void App::run_predefined(Predefined item) {
   switch (item) {
     case Predefined::About:
       gtk_show_about_dialog(window_, "program-name", context_.product_name.c_str(), "version", context_.version.c_str(),
-                            "logo-icon-name", nullptr, nullptr);
+                            nullptr);
       break;
     case Predefined::Hide: if (window_) gtk_widget_hide(GTK_WIDGET(window_)); break;
     case Predefined::Quit: quit(); break;

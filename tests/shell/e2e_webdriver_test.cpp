@@ -1,0 +1,192 @@
+// The real application end to end: started by WebKitWebDriver with a temporary HOME under
+// its own session bus, observed through the driver, xwininfo and a screenshot.
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "store/json.h"
+
+extern char** environ;
+
+namespace brevlin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string command_output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::array<char, 4096> buffer{};
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  pclose(pipe);
+  return out;
+}
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+// A WebDriver client for the few calls the tests make.
+class Driver {
+ public:
+  explicit Driver(int port) : base_("http://127.0.0.1:" + std::to_string(port)) {}
+
+  Json request(const std::string& method, const std::string& path, const Json& body = Json()) const {
+    CURL* curl = curl_easy_init();
+    std::string response;
+    const std::string payload = body.is_null() ? "" : body.dump();
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, (base_ + path).c_str());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (method == "POST") curl_easy_setopt(curl, CURLOPT_POSTFIELDS, payload.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK) return Json{{"error", curl_easy_strerror(code)}};
+    Json parsed = Json::parse(response, nullptr, false);
+    return parsed.is_discarded() ? Json{{"error", response}} : parsed;
+  }
+
+  bool up() const { return request("GET", "/status").contains("value"); }
+
+  // Runs `script` as an async function body in the page; `done` is its callback.
+  Json run(const std::string& session, const std::string& script) const {
+    const Json reply = request("POST", "/session/" + session + "/execute/async",
+                               Json{{"script", "const done = arguments[0];" + script}, {"args", Json::array()}});
+    return reply.contains("value") ? reply["value"] : reply;
+  }
+
+ private:
+  std::string base_;
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brevlin-e2e-XXXXXX";
+    home_ = mkdtemp(pattern);
+    port_ = 47000 + static_cast<int>(getpid() % 2000);
+    const std::string home_var = "HOME=" + home_.string();
+    std::vector<std::string> env = {home_var};
+    for (char** e = environ; *e; ++e) {
+      if (std::string(*e).rfind("HOME=", 0) != 0 && std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) {
+        env.emplace_back(*e);
+      }
+    }
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    // A bus of its own, so the application's single-instance name meets no other instance.
+    std::vector<std::string> args = {"dbus-run-session", "--", "WebKitWebDriver", "--port=" + std::to_string(port_)};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+    ASSERT_EQ(posix_spawnp(&driver_pid_, "dbus-run-session", nullptr, &attr, argv.data(), envp.data()), 0);
+    posix_spawnattr_destroy(&attr);
+    driver_ = std::make_unique<Driver>(port_);
+    for (int i = 0; i < 100 && !driver_->up(); ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(driver_->up());
+    const Json created = driver_->request(
+        "POST", "/session",
+        Json{{"capabilities",
+              {{"alwaysMatch",
+                {{"webkitgtk:browserOptions", {{"binary", BREVLIN_BINARY}, {"args", Json::array({"--automation"})}}}}}}}});
+    ASSERT_TRUE(created.contains("value") && created["value"].contains("sessionId")) << created.dump();
+    session_ = created["value"]["sessionId"];
+  }
+
+  void TearDown() override {
+    if (driver_ && !session_.empty()) driver_->request("DELETE", "/session/" + session_);
+    if (driver_pid_ > 0) {
+      kill(-driver_pid_, SIGTERM);
+      waitpid(driver_pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    fs::remove_all(home_, ignored);
+  }
+
+  template <class F>
+  bool eventually(F&& done, std::chrono::milliseconds timeout = 20s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return done();
+  }
+
+  fs::path home_;
+  int port_ = 0;
+  pid_t driver_pid_ = 0;
+  std::unique_ptr<Driver> driver_;
+  std::string session_;
+};
+
+TEST_F(EndToEnd, TheWindowOpensAndThePageRunsUnderItsPolicy) {
+  ASSERT_TRUE(eventually([] {
+    return command_output("xwininfo -root -tree").find("\"brevlin \u2014 timesheet.db\"") != std::string::npos;
+  }));
+  EXPECT_EQ(driver_->request("GET", "/session/" + session_ + "/url")["value"], "brevlin://app/index.html");
+
+  // The inline start-up probe ran: its error handler writes uncaught errors into the title.
+  EXPECT_EQ(driver_->run(session_, "window.dispatchEvent(new ErrorEvent('error', {message: 'probe-check'}));"
+                                   "done(document.title);"),
+            "ERR:probe-check");
+
+  // The UI mounted and keeps the title in its own form.
+  EXPECT_TRUE(eventually([this] {
+    const Json title = driver_->request("GET", "/session/" + session_ + "/title")["value"];
+    return title.is_string() && title.get<std::string>().find(" \u2014 brevlin \u2014 timesheet.db") != std::string::npos;
+  }));
+
+  fs::create_directories(BREVLIN_TEST_OUTPUT);
+  const std::string shot = std::string(BREVLIN_TEST_OUTPUT) + "/brevlin-window.png";
+  EXPECT_EQ(std::system(("import -window root " + shot).c_str()), 0);
+  EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+TEST_F(EndToEnd, CommandsRoundTripThroughTheRealBridge) {
+  const Json loaded = driver_->run(session_, "window.__BREVLIN__.invoke('load_db', {})"
+                                             ".then(t => done(typeof t + ' ' + (JSON.parse(t) !== null)), e => done('rejected ' + e));");
+  EXPECT_EQ(loaded, "string true");
+  EXPECT_TRUE(fs::exists(home_ / "Documents" / "brevlin" / "timesheet.db"));
+  EXPECT_EQ(driver_->run(session_, "window.__BREVLIN__.invoke('save_db', {}).then(() => done('resolved'), e => done(e));"),
+            "invalid args `data` for command `save_db`: command save_db missing required key data");
+  EXPECT_EQ(driver_->run(session_, "window.__BREVLIN__.invoke('update_tray', {running: true, label: 'Acme site'})"
+                                   ".then(v => done(String(v)), e => done('rejected ' + e));"),
+            "null");
+}
+
+TEST_F(EndToEnd, ThePageReachesTheCaptureServerButNoOtherHost) {
+  const Json outcome = driver_->run(
+      session_,
+      "const seen = []; document.addEventListener('securitypolicyviolation', e => seen.push(e.blockedURI));"
+      "const ping = await fetch('http://127.0.0.1:45123/ping').then(r => 'answered ' + r.status, e => 'failed ' + e);"
+      "await fetch('http://127.0.0.1:9/elsewhere').catch(() => null);"
+      "await new Promise(r => setTimeout(r, 100)); done(ping + ' | ' + seen.join(' '));");
+  EXPECT_EQ(outcome, "answered 200 | http://127.0.0.1:9/elsewhere");
+}
+
+}  // namespace
+}  // namespace brevlin
