@@ -11,9 +11,9 @@ std::string describe_value(const Json& value) {
     case Json::value_t::null: return "null";
     case Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
-    case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
-    case Json::value_t::string: return "string " + value.dump();
+    case Json::value_t::number_unsigned: return "integer `" + to_json_text(value) + "`";
+    case Json::value_t::number_float: return "floating point `" + to_json_text(value) + "`";
+    case Json::value_t::string: return "string " + to_json_text(value);  // never throws on bad UTF-8
     case Json::value_t::array: return "sequence";
     default: return "map";
   }

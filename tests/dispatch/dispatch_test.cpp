@@ -93,6 +93,10 @@ TEST_F(DispatchTest, BooleanParametersAndExtractionOrder) {
       {{{"running", "true"}, {"label", "x"}}, "invalid args `running` for command `toggle`: invalid type: string \"true\", expected a boolean"},
       {{{"running", 1}, {"label", "x"}}, "invalid args `running` for command `toggle`: invalid type: integer `1`, expected a boolean"},
       {{{"label", "x"}}, "invalid args `running` for command `toggle`: command toggle missing required key running"},
+      // Text that is not UTF-8 is described with replacement characters, never thrown on.
+      {{{"running", "bad \xff"}, {"label", "x"}},
+       "invalid args `running` for command `toggle`: invalid type: string \"bad \xef\xbf\xbd\", expected a boolean"},
+      {{{"running", 1.5}, {"label", "x"}}, "invalid args `running` for command `toggle`: invalid type: floating point `1.5`, expected a boolean"},
       // running is extracted before label
       {{{"running", nullptr}, {"label", 2}}, "invalid args `running` for command `toggle`: invalid type: null, expected a boolean"},
       {{{"running", false}, {"label", 2}}, "invalid args `label` for command `toggle`: invalid type: integer `2`, expected a string"},
