@@ -1,0 +1,92 @@
+// Deleting entries with one-step undo, from the entries view's row button and its keys.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { openPlain, startStaticSite, type PlainApp } from './support/modes';
+import { entry, seededSet } from './support/seed';
+import { ShellPage } from './support/shellPage';
+import type { StaticServer } from './support/staticServer';
+
+const T0 = Date.parse('2026-06-10T08:00:00Z');
+const hour = 3_600_000;
+
+let site: StaticServer;
+let app: PlainApp | null = null;
+beforeAll(async () => {
+  site = await startStaticSite();
+});
+afterAll(async () => {
+  await site.close();
+});
+afterEach(async () => {
+  await app?.stop();
+  app = null;
+});
+
+async function openEntries(): Promise<ShellPage> {
+  const set = seededSet();
+  set.entries.push({ ...entry('e1', 'p1', T0 - 3 * hour, 1), note: 'first' });
+  set.entries.push({ ...entry('e2', 'p1', T0 - 6 * hour, 1), note: 'second' });
+  app = await openPlain(site, set, { clockAt: new Date(T0) }, 'entries');
+  const shell = new ShellPage(app.page);
+  await shell.waitLoaded();
+  await expect.poll(() => app!.page.getByTitle('Delete entry').count()).toBe(2);
+  return shell;
+}
+
+async function storedIds(shell: ShellPage): Promise<string[]> {
+  return (await shell.browserDataSet()).entries.map((e) => e.id).sort();
+}
+
+describe('delete and undo', () => {
+  it('deletes from the row button and restores from the toast', async () => {
+    const shell = await openEntries();
+    await app!.page.getByTitle('Delete entry').first().click();
+    await expect.poll(() => shell.toast.textContent()).toBe('Delete entryUndo');
+    await expect.poll(() => app!.page.getByTitle('Delete entry').count()).toBe(1);
+    await expect.poll(() => storedIds(shell)).toHaveLength(1);
+    await shell.toastUndo.click();
+    await expect.poll(() => shell.toast.textContent()).toBe('Restored.');
+    await expect.poll(() => storedIds(shell)).toEqual(['e1', 'e2']);
+    const activity = (await shell.browserDataSet()).activity as { detail: string }[];
+    expect(activity.map((a) => a.detail)).toEqual(['Undid: Delete entry']);
+  });
+
+  it('deletes the highlighted row with the Delete key and brings it back with Ctrl+Z', async () => {
+    const shell = await openEntries();
+    await app!.page.locator('body').click({ position: { x: 600, y: 5 } });
+    await app!.page.keyboard.press('ArrowDown');
+    await app!.page.keyboard.press('Delete');
+    await expect.poll(() => shell.toast.textContent()).toBe('Deleted entryUndo');
+    await expect.poll(() => storedIds(shell)).toHaveLength(1);
+    await app!.page.keyboard.press('Control+z');
+    await expect.poll(() => storedIds(shell)).toEqual(['e1', 'e2']);
+  });
+
+  it('edits the search with Backspace instead of deleting the highlighted entry', async () => {
+    const shell = await openEntries();
+    await app!.page.keyboard.press('ArrowDown');
+    await app!.page.locator('#toolbar-search-input').fill('fir');
+    await app!.page.keyboard.press('Backspace');
+    expect(await app!.page.inputValue('#toolbar-search-input')).toBe('fi');
+    expect(await app!.page.getByTitle('Delete entry').count()).toBe(1);
+    await app!.page.getByRole('button', { name: 'Clear search' }).click();
+    await expect.poll(() => app!.page.getByTitle('Delete entry').count()).toBe(2);
+    expect(await shell.toast.count()).toBe(0);
+    expect(await storedIds(shell)).toEqual(['e1', 'e2']);
+  });
+
+  it('drops the undo once later work changed the data', async () => {
+    const shell = await openEntries();
+    await app!.page.getByTitle('Delete entry').first().click();
+    await expect.poll(() => shell.toast.textContent()).toBe('Delete entryUndo');
+    await app!.page.getByRole('button', { name: 'Today ⌘1' }).click();
+    await app!.page.getByRole('button', { name: '▶ Start timer' }).click();
+    await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
+    expect(await shell.toastUndo.count()).toBe(0);
+    await app!.page.keyboard.press('Control+z');
+    await app!.page.keyboard.press('Control+2');
+    await expect.poll(() => app!.page.getByTitle('Delete entry').count()).toBe(1);
+    // The timer started after the deletion is still there.
+    expect((await shell.browserDataSet()).settings.runningTimer).toMatchObject({ projectId: 'p1' });
+    expect(await shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
+  });
+});
