@@ -6,7 +6,7 @@
 //     [--capture-port N]                           also the capture server on that port (0:
 //                                                  ephemeral), accepting the served page's
 //                                                  origin; prints "capture <port>" first
-// Commands see $HOME's database, a real opener and no tray.
+// Commands see $HOME's database, a real opener, the X11 frontmost-window reader and no tray.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +19,7 @@
 #include "command_runner.h"
 #include "http_server.h"
 #include "main/dispatch.h"
+#include "platform/frontmost_x11.h"
 #include "routes.h"
 #include "store/home.h"
 
@@ -103,9 +104,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return harness::usage();
   DbPath db_path(database_path());
   std::unique_ptr<platform::Opener> opener = platform::make_xdg_opener();
+  std::unique_ptr<platform::FrontmostReader> frontmost = platform::make_x11_frontmost_reader();
   CommandContext context;
   context.db_path = &db_path;
   context.opener = opener.get();
+  context.frontmost = frontmost.get();
   const std::string mode = argv[1];
   if (mode == "call" && argc == 4) return harness::call(context, argv[2], argv[3]);
   if (mode == "serve") return harness::serve(context, argc, argv);
