@@ -51,7 +51,7 @@ std::size_t file_size_hint(Db& db) {
 }
 
 // Writes the reply object's members in byte-wise key order. Records arrive grouped and sorted
-// by collection name (ORDER BY collection compares bytes); "settings" is slotted in among them.
+// by collection name (sort_for_load); "settings" is slotted in among them.
 class ReplyWriter {
  public:
   explicit ReplyWriter(std::optional<std::string> settings) : settings_(std::move(settings)) { out_ = "{"; }
