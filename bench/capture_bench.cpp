@@ -53,7 +53,8 @@ Outcome request(std::uint16_t port, const std::string& text) {
     for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) reply.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
-  return {reply.rfind("HTTP/1.1 200 OK\r\n", 0) == 0, std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
+  return {reply.rfind("HTTP/1.1 200 OK\r\n", 0) == 0,
+          std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
 }
 
 struct PhaseResult {
@@ -64,7 +65,8 @@ struct PhaseResult {
   double rps() const { return static_cast<double>(ok) / seconds; }
   double percentile(double p) const {
     if (latencies.empty()) return 0;
-    return latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(p * static_cast<double>(latencies.size())))];
+    return latencies[std::min(latencies.size() - 1,
+                              static_cast<std::size_t>(p * static_cast<double>(latencies.size())))];
   }
 };
 
@@ -100,8 +102,8 @@ PhaseResult run_phase(std::uint16_t port, const std::string& text) {
 }
 
 void print(const char* name, const PhaseResult& r) {
-  std::printf("%-10s %8.0f req/s  ok %zu  failed %zu  latency ms p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", name, r.rps(),
-              r.ok, r.failed, r.percentile(0.5), r.percentile(0.9), r.percentile(0.99),
+  std::printf("%-10s %8.0f req/s  ok %zu  failed %zu  latency ms p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", name,
+              r.rps(), r.ok, r.failed, r.percentile(0.5), r.percentile(0.9), r.percentile(0.99),
               r.latencies.empty() ? 0 : r.latencies.back());
 }
 
@@ -114,7 +116,8 @@ std::string http_post(std::uint16_t port, const std::string& path, const std::st
 Json ui_data_set() {
   Json entries = Json::array();
   for (int i = 0; i < 500; ++i) {
-    entries.push_back({{"id", "e" + std::to_string(i)}, {"projectId", "p1"}, {"startedAt", i * 1000}, {"endedAt", i * 1000 + 600}});
+    entries.push_back(
+        {{"id", "e" + std::to_string(i)}, {"projectId", "p1"}, {"startedAt", i * 1000}, {"endedAt", i * 1000 + 600}});
   }
   return {{"clients", {{{"id", "c1"}, {"name", "Mine"}}}},
           {"projects", {{{"id", "p1"}, {"name", "Bench"}, {"clientId", "c1"}}}},
@@ -149,7 +152,8 @@ int main() {
     return 1;
   }
 
-  const PhaseResult ping = run_phase(*port, "GET /ping HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(*port) + "\r\n\r\n");
+  const PhaseResult ping =
+      run_phase(*port, "GET /ping HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(*port) + "\r\n\r\n");
 
   brevlin::DbPath path(db_path);
   brevlin::CommandContext context;
@@ -164,8 +168,9 @@ int main() {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
-  const PhaseResult log = run_phase(
-      *port, http_post(*port, "/cli/log", brevlin::to_json_text({{"token", token}, {"projectName", "Bench"}, {"hours", 0.5}})));
+  const PhaseResult log =
+      run_phase(*port, http_post(*port, "/cli/log",
+                                 brevlin::to_json_text({{"token", token}, {"projectName", "Bench"}, {"hours", 0.5}})));
   logging = false;
   saver.join();
   // One more save after the last log, as the UI's next change would make.

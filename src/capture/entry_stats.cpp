@@ -41,8 +41,8 @@ double sum_entry_hours(const std::vector<Json>& entries) {
   for (const Json& entry : entries) {
     // Subtracted as doubles: exact for every real time (below 2^53 ms), and two extreme
     // values cannot overflow.
-    const double diff = static_cast<double>(integer_time(entry, "endedAt")) -
-                        static_cast<double>(integer_time(entry, "startedAt"));
+    const double diff =
+        static_cast<double>(integer_time(entry, "endedAt")) - static_cast<double>(integer_time(entry, "startedAt"));
     hours += diff / 3600000.0;
   }
   return hours;

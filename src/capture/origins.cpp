@@ -10,8 +10,8 @@ namespace {
 constexpr std::array<std::string_view, 1> kShellOrigins = {"brevlin://app"};
 
 // The dev server of a development build, under both loopback names and both usual ports.
-constexpr std::array<std::string_view, 4> kDevelopmentOrigins = {
-    "http://localhost:5173", "http://localhost:1420", "http://127.0.0.1:5173", "http://127.0.0.1:1420"};
+constexpr std::array<std::string_view, 4> kDevelopmentOrigins = {"http://localhost:5173", "http://localhost:1420",
+                                                                 "http://127.0.0.1:5173", "http://127.0.0.1:1420"};
 
 bool listed(const auto& list, std::string_view origin) {
   return std::find(list.begin(), list.end(), origin) != list.end();

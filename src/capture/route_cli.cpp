@@ -53,9 +53,15 @@ void route_cli_log(const CaptureRequest& request) {
   const auto started = ended - static_cast<std::int64_t>(hours * 3600000.0);
   const std::string base_id = "cli" + std::to_string(now) + "_" + std::to_string(now % 100000);
   auto entry = insert_unique_row(call->db, "entries", 9999, base_id, [&](const std::string& id) {
-    return Json{{"billable", true},   {"endedAt", ended},     {"id", id},
-                {"invoicedId", nullptr}, {"note", note},      {"projectId", *project},
-                {"startedAt", started}, {"tags", Json::array({"cli"})},  {"taskId", nullptr}};
+    return Json{{"billable", true},
+                {"endedAt", ended},
+                {"id", id},
+                {"invoicedId", nullptr},
+                {"note", note},
+                {"projectId", *project},
+                {"startedAt", started},
+                {"tags", Json::array({"cli"})},
+                {"taskId", nullptr}};
   });
   if (!entry) return server_error(request, entry.error());
   reply(request, kStatusOk, R"({"ok":true})");

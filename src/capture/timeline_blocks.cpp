@@ -16,7 +16,8 @@ std::optional<std::string> insert_timeline_block(Db& db, const std::string& app,
 }
 
 void extend_timeline_block(Db& db, const std::string& id, std::int64_t now_ms) {
-  auto stmt = db.prepare("UPDATE items SET data = json_set(data, '$.endedAt', ?1) WHERE collection='timeline' AND id=?2");
+  auto stmt =
+      db.prepare("UPDATE items SET data = json_set(data, '$.endedAt', ?1) WHERE collection='timeline' AND id=?2");
   if (stmt) stmt->bind(1, now_ms).bind(2, id).run().ok();
 }
 

@@ -50,8 +50,9 @@ TEST_F(CompanionRows, LogThenStartThenThePollDrivenSaveKeepsTheLoggedRows) {
   ASSERT_EQ(reply_status(server.call("POST", "/cli/log",
                                      to_json_text({{"token", token}, {"projectName", "Garden"}, {"hours", 2}}))),
             "200 OK");
-  ASSERT_EQ(reply_status(server.call("POST", "/cli/start", to_json_text({{"token", token}, {"projectName", "Garden"}}))),
-            "200 OK");
+  ASSERT_EQ(
+      reply_status(server.call("POST", "/cli/start", to_json_text({{"token", token}, {"projectName", "Garden"}}))),
+      "200 OK");
 
   // The UI's poll picks up the start, runs the timer and saves its (older) data set at once.
   const Json polled = Json::parse(reply_body(server.call("GET", "/cli/poll", "", "Origin: brevlin://app\r\n")));
@@ -67,8 +68,8 @@ TEST_F(CompanionRows, LogThenStartThenThePollDrivenSaveKeepsTheLoggedRows) {
   const auto garden = std::find_if(stored["projects"].begin(), stored["projects"].end(),
                                    [](const Json& p) { return p["name"] == "Garden"; });
   ASSERT_NE(garden, stored["projects"].end());
-  const auto logged = std::find_if(stored["entries"].begin(), stored["entries"].end(),
-                                   [](const Json& e) { return e["id"] != "e1"; });
+  const auto logged =
+      std::find_if(stored["entries"].begin(), stored["entries"].end(), [](const Json& e) { return e["id"] != "e1"; });
   ASSERT_NE(logged, stored["entries"].end());
   EXPECT_EQ((*logged)["projectId"], (*garden)["id"]);
 

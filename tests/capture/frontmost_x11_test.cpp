@@ -8,11 +8,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <vector>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace brevlin::testing {
 namespace {
@@ -28,8 +28,8 @@ class PrivateDisplay {
     if (pid_ == 0) {
       ::close(pipe_fds[0]);
       const std::string fd = std::to_string(pipe_fds[1]);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0",
-               "640x480x24", static_cast<char*>(nullptr));
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24",
+               static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(pipe_fds[1]);
@@ -93,8 +93,8 @@ class FixtureClient {
 
  private:
   xcb_atom_t atom(const char* name) {
-    auto* reply = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-                                        nullptr);
+    auto* reply =
+        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t value = reply->atom;
     std::free(reply);
     return value;

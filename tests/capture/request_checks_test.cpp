@@ -68,8 +68,8 @@ TEST_F(RequestChecks, EachCheckAnswersWithItsExactReply) {
       {"origin checked before options", "OPTIONS / HTTP/1.1\r\nOrigin: http://evil\r\nHost: localhost\r\n\r\n",
        bad_origin},
       {"origin checked before request line", "X\r\nOrigin: file://\r\n\r\n", bad_origin},
-      {"shell origin with an invalid byte", "GET /ping HTTP/1.1\r\nOrigin: brevlin://app\xff\r\nHost: localhost\r\n\r\n",
-       bad_origin},
+      {"shell origin with an invalid byte",
+       "GET /ping HTTP/1.1\r\nOrigin: brevlin://app\xff\r\nHost: localhost\r\n\r\n", bad_origin},
       {"shell origin with a suffix", "GET /ping HTTP/1.1\r\nOrigin: brevlin://app.evil\r\nHost: localhost\r\n\r\n",
        bad_origin},
       {"one-word request line", "GARBAGE\r\nHost: localhost\r\n\r\n", bad_request},
@@ -81,8 +81,8 @@ TEST_F(RequestChecks, EachCheckAnswersWithItsExactReply) {
 }
 
 TEST_F(RequestChecks, DevelopmentOriginsOnlyInDevelopmentBuilds) {
-  for (const char* origin : {"http://localhost:5173", "http://localhost:1420", "http://127.0.0.1:5173",
-                             "http://127.0.0.1:1420"}) {
+  for (const char* origin :
+       {"http://localhost:5173", "http://localhost:1420", "http://127.0.0.1:5173", "http://127.0.0.1:1420"}) {
     EXPECT_TRUE(capture::is_allowed_origin(origin, true)) << origin;
     EXPECT_FALSE(capture::is_allowed_origin(origin, false)) << origin;
   }

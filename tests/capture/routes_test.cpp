@@ -108,8 +108,9 @@ TEST_F(Routes, ChangingRoutesRefuseBadJsonAndBadTokensWithoutWriting) {
 }
 
 TEST_F(Routes, LogStoresTheEntryAndItsCapturedProject) {
-  const std::string reply = post("/cli/log", {{"token", token()}, {"projectName", "Garden"}, {"hours", 1.5},
-                                              {"note", "weeding"}, {"ignored", true}});
+  const std::string reply =
+      post("/cli/log",
+           {{"token", token()}, {"projectName", "Garden"}, {"hours", 1.5}, {"note", "weeding"}, {"ignored", true}});
   EXPECT_EQ(reply, expected_reply("200 OK", R"({"ok":true})"));
 
   const auto clients = rows("clients");
@@ -121,8 +122,8 @@ TEST_F(Routes, LogStoresTheEntryAndItsCapturedProject) {
   const std::string secs = clients[0]["id"].get<std::string>().substr(3);
   EXPECT_EQ(to_json_text(clients[0]),
             R"({"address":"","defaultRate":0,"email":"","id":"cap)" + secs + R"(","name":"Captured"})");
-  EXPECT_EQ(to_json_text(projects[0]),
-            R"({"archived":false,"clientId":"cap)" + secs + R"(","id":"capt)" + secs + R"(","name":"Garden","rate":0})");
+  EXPECT_EQ(to_json_text(projects[0]), R"({"archived":false,"clientId":"cap)" + secs + R"(","id":"capt)" + secs +
+                                           R"(","name":"Garden","rate":0})");
 
   const Json& entry = entries[0];
   const std::int64_t ended = entry["endedAt"];
@@ -137,8 +138,8 @@ TEST_F(Routes, LogStoresTheEntryAndItsCapturedProject) {
 
   // Every inserted row is noted so that the UI's next save keeps it.
   const auto journal = CaptureJournal::instance().snapshot();
-  for (const auto& key : std::vector<CaptureJournal::Key>{
-           {"clients", "cap" + secs}, {"projects", "capt" + secs}, {"entries", id}}) {
+  for (const auto& key :
+       std::vector<CaptureJournal::Key>{{"clients", "cap" + secs}, {"projects", "capt" + secs}, {"entries", id}}) {
     EXPECT_TRUE(journal.count(key)) << key.first << " " << key.second;
   }
 
@@ -146,8 +147,8 @@ TEST_F(Routes, LogStoresTheEntryAndItsCapturedProject) {
   auto seqs = connection.prepare("SELECT collection, seq FROM items ORDER BY collection");
   std::vector<std::pair<std::string, std::int64_t>> found;
   while (*seqs->step()) found.emplace_back(std::string(*seqs->text(0)), seqs->integer(1));
-  EXPECT_EQ(found, (std::vector<std::pair<std::string, std::int64_t>>{
-                       {"clients", 0}, {"entries", 9999}, {"projects", 99}}));
+  EXPECT_EQ(found,
+            (std::vector<std::pair<std::string, std::int64_t>>{{"clients", 0}, {"entries", 9999}, {"projects", 99}}));
 }
 
 TEST_F(Routes, LogClampsHoursAndDefaultsItsKeys) {
@@ -156,9 +157,9 @@ TEST_F(Routes, LogClampsHoursAndDefaultsItsKeys) {
     Json hours;
     std::int64_t ms;
   };
-  const std::vector<Case> cases = {{0, 360000},      {-3, 360000},     {0.05, 360000}, {100, 86400000},
-                                   {24, 86400000},   {"2", 3600000},   {nullptr, 3600000},
-                                   {0.1234, 444240}, {2.5, 9000000}};
+  const std::vector<Case> cases = {{0, 360000},        {-3, 360000},     {0.05, 360000},
+                                   {100, 86400000},    {24, 86400000},   {"2", 3600000},
+                                   {nullptr, 3600000}, {0.1234, 444240}, {2.5, 9000000}};
   for (const auto& c : cases) {
     ASSERT_EQ(reply_status(post("/cli/log", {{"token", good}, {"hours", c.hours}, {"projectName", "P"}})), "200 OK");
   }
@@ -274,8 +275,8 @@ TEST_F(Routes, StatusCountsEntriesAndShowsThePendingText) {
     auto connection = db();
     ASSERT_TRUE(connection.exec("INSERT INTO items VALUES ('entries','bad',0,'not json')").ok());
   }
-  const Json expected_without = {{"entries", 4},   {"pending", nullptr}, {"projects", 1},
-                                 {"token", good},  {"totalHours", 2.52}, {"unbilled", 1}};
+  const Json expected_without = {{"entries", 4},  {"pending", nullptr}, {"projects", 1},
+                                 {"token", good}, {"totalHours", 2.52}, {"unbilled", 1}};
   EXPECT_EQ(server.call("GET", "/status"), expected_reply("200 OK", to_json_text(expected_without)));
 
   write_pending("  {\"cmd\":\"stop\"}\n");
@@ -293,7 +294,8 @@ TEST_F(Routes, ProjectsAreListedWithoutCostRates) {
 
 TEST_F(Routes, StartAndStopAreHandedOutOnceByThePoll) {
   const std::string good = token();
-  EXPECT_EQ(post("/cli/start", {{"token", good}, {"projectName", "Garden"}}), expected_reply("200 OK", R"({"ok":true})"));
+  EXPECT_EQ(post("/cli/start", {{"token", good}, {"projectName", "Garden"}}),
+            expected_reply("200 OK", R"({"ok":true})"));
   std::ifstream written(pending_path(), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), R"({"cmd":"start","projectName":"Garden"})");
 

@@ -17,7 +17,9 @@ TEST(DecodeUtf8Lossy, ReplacesEachMaximalInvalidSubpart) {
       {"\xED\xA0\x80", r + r + r},          // surrogate
       {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
       {"\xE2\x82", r},                      // cut short at the end
-      {"\xF0\x9F\x98" "A", r + "A"},        // cut short before ASCII
+      {"\xF0\x9F\x98"
+       "A",
+       r + "A"},  // cut short before ASCII
       {"\xFF\xFE", r + r},
       {std::string("nul\0ok", 6), std::string("nul\0ok", 6)},
   };

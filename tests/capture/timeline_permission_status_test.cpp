@@ -21,11 +21,11 @@ InvokeReply status_with(platform::FrontmostReader* reader) {
   context.frontmost = reader;
   InvokeReply got{false, nullptr};
   int replies = 0;
-  const bool handled = dispatch_command(command_table(), context, InvokeRequest{"timeline_permission_status"},
-                                        [&](InvokeReply reply) {
-                                          got = std::move(reply);
-                                          ++replies;
-                                        });
+  const bool handled =
+      dispatch_command(command_table(), context, InvokeRequest{"timeline_permission_status"}, [&](InvokeReply reply) {
+        got = std::move(reply);
+        ++replies;
+      });
   EXPECT_TRUE(handled);
   EXPECT_EQ(replies, 1);
   return got;
@@ -38,7 +38,8 @@ TEST(TimelinePermissionStatus, NamesTheAppNeverTheTitle) {
   };
   const std::vector<Case> cases = {
       {std::nullopt, "blocked (Automation/Accessibility denied)"},
-      {platform::FrontWindow{"Editor", "Editor"}, "app: Editor; window titles blocked (grant Accessibility to brevlin)"},
+      {platform::FrontWindow{"Editor", "Editor"},
+       "app: Editor; window titles blocked (grant Accessibility to brevlin)"},
       {platform::FrontWindow{"Editor", "secret-plan.txt"}, "titles: ok (Editor)"},
       {platform::FrontWindow{"Editor", "editor"}, "titles: ok (Editor)"},
   };

@@ -39,14 +39,16 @@ class ScriptedReader : public platform::FrontmostReader {
 class Sampler : public ::testing::Test {
  protected:
   Sampler()
-      : sampler(home.db_path(), std::make_unique<ScriptedReader>(samples, reads), [this] { return now; },
-                [this](seconds pause) { pauses.push_back(pause.count()); }) {}
+      : sampler(
+            home.db_path(), std::make_unique<ScriptedReader>(samples, reads), [this] { return now; },
+            [this](seconds pause) { pauses.push_back(pause.count()); }) {}
 
   Db db() const { return std::move(open_db(home.db_path()).value()); }
 
   void set_settings(const std::string& json) const {
     auto connection = db();
-    auto stmt = connection.prepare("INSERT INTO kv (name,data) VALUES ('settings',?1) ON CONFLICT(name) DO UPDATE SET data=?1");
+    auto stmt =
+        connection.prepare("INSERT INTO kv (name,data) VALUES ('settings',?1) ON CONFLICT(name) DO UPDATE SET data=?1");
     ASSERT_TRUE(stmt->bind(1, json).run().ok());
   }
 
@@ -59,7 +61,8 @@ class Sampler : public ::testing::Test {
 
   std::vector<std::string> blocks() const {
     auto connection = db();
-    auto stmt = connection.prepare("SELECT data FROM items WHERE collection='timeline' ORDER BY json_extract(data,'$.startedAt')");
+    auto stmt = connection.prepare(
+        "SELECT data FROM items WHERE collection='timeline' ORDER BY json_extract(data,'$.startedAt')");
     std::vector<std::string> out;
     rows_as_json(*stmt, [&](Json&& value) { out.push_back(to_json_text(value)); });
     return out;
@@ -95,9 +98,18 @@ TEST_F(Sampler, RecordsNothingUnlessTheTimelineIsTrulyOn) {
 }
 
 TEST_F(Sampler, PauseFollowsTheIntervalWithinItsBounds) {
-  const std::vector<std::pair<std::string, std::int64_t>> cases = {
-      {"2", 5},   {"600", 300}, {"7.5", 15},  {"30", 30},  {"-3", 5},     {"1000", 300},
-      {"3e1", 15}, {"30.0", 15}, {"\"30\"", 15}, {"null", 15}, {"18446744073709551615", 15}, {"5", 5}};
+  const std::vector<std::pair<std::string, std::int64_t>> cases = {{"2", 5},
+                                                                   {"600", 300},
+                                                                   {"7.5", 15},
+                                                                   {"30", 30},
+                                                                   {"-3", 5},
+                                                                   {"1000", 300},
+                                                                   {"3e1", 15},
+                                                                   {"30.0", 15},
+                                                                   {"\"30\"", 15},
+                                                                   {"null", 15},
+                                                                   {"18446744073709551615", 15},
+                                                                   {"5", 5}};
   for (const auto& [interval, pause] : cases) {
     set_settings(R"({"timelineEnabled":true,"timelineIntervalSec":)" + interval + "}");
     cycle(std::nullopt, kT0);
