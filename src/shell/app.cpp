@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/frontmost_x11.h"
 #include "shell/main_thread.h"
 #include "store/home.h"
 
@@ -69,10 +70,12 @@ App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
       context_(std::move(context)),
       options_(options),
       opener_(platform::make_xdg_opener()),
+      frontmost_(platform::make_x11_frontmost_reader()),
       bridge_key_(random_key()) {
   commands_.db_path = db_path_state_.get();
   commands_.tray = tray_state_.get();
   commands_.opener = opener_.get();
+  commands_.frontmost = frontmost_.get();
   std::set<std::string> facilities;
   for (const auto& name : context_.page_facilities) {
     const bool updater = name.rfind("updater.", 0) == 0;

@@ -125,6 +125,7 @@ class App final : public AppHandle, public ShellFacilities {
   ShellOptions options_;
 
   std::unique_ptr<platform::Opener> opener_;
+  std::unique_ptr<platform::FrontmostReader> frontmost_;
   CommandContext commands_;
   std::shared_ptr<Updater> updater_;
   std::string bridge_key_;

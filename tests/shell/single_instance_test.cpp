@@ -1,0 +1,57 @@
+// A second launch of the program hands over to the running one instead of starting a
+// second process on the same database and capture port.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[4096];
+  std::size_t n;
+  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  if (pipe) pclose(pipe);
+  return out;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t found = 0;
+  for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++found;
+  return found;
+}
+
+TEST(EndToEndSingleInstance, ASecondLaunchLeavesOneWindow) {
+  char pattern[] = "/tmp/brevlin-single-XXXXXX";
+  const fs::path home = mkdtemp(pattern);
+  // Both launches share one private session bus, as two launches on a desktop do.
+  const std::string script =
+      "export HOME='" + home.string() + "'; " BREVLIN_BINARY " 2>/dev/null & first=$!; "
+      "for i in $(seq 100); do xwininfo -root -tree | grep -q \"$(printf 'brevlin \\342\\200\\224 timesheet.db')\" && break; "
+      "sleep 0.1; done; "
+      "timeout 20 " BREVLIN_BINARY " 2>/dev/null; echo \"second=$?\"; sleep 0.5; "
+      "xwininfo -root -tree | grep -c \"$(printf 'brevlin \\342\\200\\224 timesheet.db')\" | sed 's/^/windows=/'; "
+      "kill -0 $first && echo first=running; kill $first; wait $first; echo \"first=$?\"";
+  const fs::path file = home / "launch.sh";
+  std::ofstream(file) << script << "\n";
+  const std::string out = output_of("dbus-run-session -- bash " + file.string() + " 2>/dev/null");
+  EXPECT_NE(out.find("second=0"), std::string::npos) << out;
+  EXPECT_NE(out.find("windows=1"), std::string::npos) << out;
+  EXPECT_NE(out.find("first=running"), std::string::npos) << out;
+  EXPECT_EQ(count(out, "first=0"), 1u) << "a quit by signal ends the first cleanly: " << out;
+  fs::remove_all(home);
+}
+
+}  // namespace
