@@ -18,7 +18,7 @@ afterEach(async () => {
 });
 
 async function open(seed: SeedSet | null, prepareHome?: (home: string) => void): Promise<ShellPage> {
-  app = await openNative(seed, { clockAt: new Date(T0) }, '', prepareHome);
+  app = await openNative(seed, { clockAt: new Date(T0) }, '', { prepareHome });
   const shell = new ShellPage(app.page);
   await shell.waitLoaded();
   return shell;
@@ -87,6 +87,25 @@ describe('native mode', () => {
     await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('No timer running');
     await expect.poll(() => shell.toast.textContent()).toBe('Under 30s, tossed. Try a bit longer.');
     expect(cli.polls()).toBeGreaterThanOrEqual(2);
+  });
+
+  it('follows the command-line companion through the real capture server', async () => {
+    app = await openNative(seededSet(), { clockAt: new Date(T0) }, '', { capture: true });
+    const shell = new ShellPage(app.page);
+    await shell.waitLoaded();
+    const capture = `http://127.0.0.1:${app.harness.capturePort}`;
+    const { token } = (await (await fetch(`${capture}/ping`)).json()) as { token: string };
+    const post = (path: string, body: object) =>
+      fetch(capture + path, { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify(body) });
+    expect((await post('/cli/start', { token, projectName: 'site' })).status).toBe(200);
+    await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
+    await expect.poll(() => (stored().settings.runningTimer as { note?: string } | null)?.note).toBe('via CLI: site');
+    expect((await post('/cli/stop', { token: 'wrong' })).status).toBe(401);
+    await app.page.clock.fastForward(45_000);
+    expect((await post('/cli/stop', { token })).status).toBe(200);
+    await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('No timer running');
+    await expect.poll(() => stored().entries.length).toBe(1);
+    expect(stored().entries[0]!.note).toBe('via CLI: site');
   });
 
   it('reloads on focus when the capture server added an entry', async () => {

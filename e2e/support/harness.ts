@@ -29,6 +29,8 @@ export function findHarness(): string {
 export interface Harness {
   /** The page's origin, e.g. http://127.0.0.1:40123/ */
   url: string;
+  /** The capture server's port when it was asked for, else null. */
+  capturePort: number | null;
   home: string;
   dbPath: string;
   /** One command through the running server, as the page's bridge calls it. */
@@ -42,23 +44,35 @@ export interface Harness {
   close(): Promise<void>;
 }
 
-/** Starts the server on a fresh HOME; `prepareHome` may lay out files there first. */
-export async function startHarness(prepareHome?: (home: string) => void): Promise<Harness> {
+export interface HarnessOptions {
+  /** Lays out files in the fresh HOME before the server starts. */
+  prepareHome?: (home: string) => void;
+  /** Also runs the capture server, on an ephemeral port. */
+  capture?: boolean;
+}
+
+/** Starts the server on a fresh HOME. */
+export async function startHarness(options: HarnessOptions = {}): Promise<Harness> {
+  const { prepareHome, capture = false } = options;
   const binary = findHarness();
   const dist = requireDist();
   const home = mkdtempSync(join(tmpdir(), 'brevlin-e2e-home-'));
   prepareHome?.(home);
   const env = { ...process.env, HOME: home };
-  const child: ChildProcess = spawn(binary, ['serve', '--port', '0', '--static', dist], {
+  const args = ['serve', '--port', '0', '--static', dist, ...(capture ? ['--capture-port', '0'] : [])];
+  const child: ChildProcess = spawn(binary, args, {
     env,
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let stderr = '';
   child.stderr?.on('data', (chunk: Buffer) => (stderr += chunk.toString()));
+  let capturePort: number | null = null;
   const port = await new Promise<number>((resolve, reject) => {
     const lines = createInterface({ input: child.stdout! });
     const timer = setTimeout(() => reject(new Error(`brevlin-harness did not start: ${stderr}`)), 15_000);
     lines.on('line', (line) => {
+      const captured = /^capture (\d+)$/.exec(line.trim());
+      if (captured) capturePort = Number(captured[1]);
       const match = /^listening (\d+)$/.exec(line.trim());
       if (match) {
         clearTimeout(timer);
@@ -88,6 +102,7 @@ export async function startHarness(prepareHome?: (home: string) => void): Promis
 
   return {
     url,
+    capturePort,
     home,
     dbPath: join(home, 'Documents', 'brevlin', 'timesheet.db'),
     invoke,

@@ -1,11 +1,20 @@
 // The two ways the suite runs the UI: as a plain page with its data in browser storage, and
 // against the native side through the harness.
 import { openSession, type PageOptions, type Session } from './browser';
-import { startHarness, type Harness } from './harness';
+import { cliPollUrl } from './cliPoll';
+import { startHarness, type Harness, type HarnessOptions } from './harness';
 import { nativeBridgeScript } from './nativeBridge';
 import { requireDist } from './paths';
 import { browserSeedScript, type SeedSet } from './seed';
 import { serveStatic, type StaticServer } from './staticServer';
+
+/**
+ * The page polls the capture server at its fixed port; the test's server listens on an
+ * ephemeral one, so the poll is sent there instead.
+ */
+async function routeCliPoll(session: Session, capturePort: number): Promise<void> {
+  await session.page.route(cliPollUrl, (route) => route.continue({ url: `http://127.0.0.1:${capturePort}/cli/poll` }));
+}
 
 export interface PlainApp extends Session {
   url: string;
@@ -40,12 +49,13 @@ export async function openNative(
   seed: SeedSet | null,
   options: PageOptions,
   hash = '',
-  prepareHome?: (home: string) => void,
+  harnessOptions: HarnessOptions = {},
 ): Promise<NativeApp> {
-  const harness = await startHarness(prepareHome);
+  const harness = await startHarness(harnessOptions);
   try {
     if (seed) await harness.invoke('save_db', { data: JSON.stringify(seed) });
     const session = await openSession(options, [nativeBridgeScript]);
+    if (harness.capturePort !== null) await routeCliPoll(session, harness.capturePort);
     const url = harness.url + (hash ? `#${hash}` : '');
     await session.page.goto(url);
     return {
