@@ -350,6 +350,26 @@ TEST_F(ShellApp, NavigationAwayFromTheAppIsRefused) {
   EXPECT_EQ(js("return typeof window.__BREVLIN__"), "object");
 }
 
+TEST_F(ShellApp, TheUisOwnFilesDownload) {
+  start(kProbe);
+  std::vector<std::string> started;
+  const gulong handler = g_signal_connect(
+      webkit_web_context_get_default(), "download-started", G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download,
+                                                                          gpointer data) {
+        static_cast<std::vector<std::string>*>(data)->push_back(
+            webkit_uri_request_get_uri(webkit_download_get_request(download)));
+        webkit_download_cancel(download);
+      }),
+      &started);
+  js("const a = document.createElement('a'); a.href = URL.createObjectURL(new Blob(['x;y'], {type: 'text/csv'}));"
+     "a.download = 'report.csv'; document.body.appendChild(a); a.click(); return 1");
+  EXPECT_TRUE(testing::spin_until([&started] { return !started.empty(); }, std::chrono::seconds(5)));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].rfind("blob:brevlin://app/", 0), 0u) << started[0];
+  EXPECT_STREQ(webkit_web_view_get_uri(view_), "brevlin://app/index.html");
+  g_signal_handler_disconnect(webkit_web_context_get_default(), handler);
+}
+
 TEST_F(ShellApp, WindowStateIsWrittenAtQuitAndRestoredShown) {
   start(kProbe);
   GtkWindow* window = app_->main_window();

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "main/app/relaunch.h"
 #include "main/dispatch.h"
 #include "shell/app.h"
 #include "shell/context_thread.h"
+#include "shell/relaunch.h"
 #include "shell/setup_app.h"
 #include "shell/updater/updater.h"
 #include "store/home.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   const int status = (*app)->run();
   if ((*app)->relaunch_requested()) {
     app->reset();
-    return brevlin::app::relaunch(executable);
+    return brevlin::shell::relaunch(executable);
   }
   return status;
 }

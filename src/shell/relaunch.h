@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace brevlin::app {
+namespace brevlin::shell {
 
 // Replaces the process with a fresh start of `executable` (the path resolved at start-up,
 // so a just-installed update is what runs). Descriptors other than the standard three are
@@ -9,4 +9,4 @@ namespace brevlin::app {
 // bus name again. Returns only on failure, with the exit status to end with.
 int relaunch(const std::string& executable);
 
-}  // namespace brevlin::app
+}  // namespace brevlin::shell

@@ -1,4 +1,4 @@
-#include "main/app/relaunch.h"
+#include "shell/relaunch.h"
 
 #include <linux/close_range.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 #include "platform/os_error.h"
 
-namespace brevlin::app {
+namespace brevlin::shell {
 
 int relaunch(const std::string& executable) {
   close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
@@ -19,4 +19,4 @@ int relaunch(const std::string& executable) {
   return 1;
 }
 
-}  // namespace brevlin::app
+}  // namespace brevlin::shell
