@@ -74,7 +74,7 @@ export function AppRoot() {
     style.setProperty('--signal', accent.signal);
     style.setProperty('--signal-deep', accent.deep);
     style.setProperty('--signal-soft', accent.soft);
-  }, [persona.slug]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [persona.slug]);
 
   // 2. The start-up load.
   useEffect(() => {
@@ -199,7 +199,7 @@ export function AppRoot() {
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [ctxMenu, helpOpen, timer.idleSince, timer.keepRunning]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [ctxMenu, helpOpen, timer.idleSince, timer.keepRunning]);
 
   // 16. A click anywhere closes the context menu. Registered after the opening event has
   // finished, so the click that opened the menu does not close it again.
