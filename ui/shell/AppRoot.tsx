@@ -67,7 +67,7 @@ export function AppRoot() {
 
   const persona = personaBySlug(typeof db.settings.persona === 'string' ? db.settings.persona : undefined);
 
-  // 1. Accent colours from the persona.
+  // Accent colours from the persona.
   useEffect(() => {
     const accent = personaAccent(persona);
     const style = document.documentElement.style;
@@ -76,7 +76,7 @@ export function AppRoot() {
     style.setProperty('--signal-soft', accent.soft);
   }, [persona.slug]);
 
-  // 2. The start-up load.
+  // The start-up load.
   useEffect(() => {
     let active = true;
     void loadDataSet().then(() => {
@@ -89,7 +89,7 @@ export function AppRoot() {
     };
   }, []);
 
-  // 3. Save when the page goes away or hides.
+  // Save when the page goes away or hides.
   useEffect(() => {
     const save = () => void saveNow();
     const onVisibility = () => {
@@ -107,7 +107,7 @@ export function AppRoot() {
 
   const ready = loaded && loadError === null;
 
-  // 4. The restore note of a backup restored before this launch.
+  // The restore note of a backup restored before this launch.
   useEffect(() => {
     if (!ready || !hasNativeBridge()) return;
     invokeNative('take_restore_note')
@@ -121,7 +121,7 @@ export function AppRoot() {
       .catch(() => undefined);
   }, [ready]);
 
-  // 5. Recurring invoices due today.
+  // Recurring invoices due today.
   useEffect(() => {
     if (!ready) return;
     const today = toDayString();
@@ -131,7 +131,7 @@ export function AppRoot() {
     }
   }, [ready]);
 
-  // 6. Hash routing: the root reads the hash, it never writes it.
+  // Hash routing: the root reads the hash, it never writes it.
   useEffect(() => {
     const onHash = () => {
       const route = routeFromHash();
@@ -142,19 +142,19 @@ export function AppRoot() {
     return () => window.removeEventListener('hashchange', onHash);
   }, []);
 
-  // 7, 10, 11 and 21: the timer's restore, notification permission, tick and tray sync.
+  // The timer: its restore, the notification permission, the tick and the tray sync.
   const timer = useRunningTimer(ready, db.settings);
   const { running, now, startTimer, stopTimer } = timer;
   const timerRef = useRef(timer);
   timerRef.current = timer;
 
-  // 8. Delete buttons act through the root.
+  // Delete buttons act through the root.
   useEffect(() => {
     setActiveDeleteHandler(deleteWithUndo);
     return () => setActiveDeleteHandler(null);
   }, []);
 
-  // 9. Sidebar state survives reloads.
+  // Sidebar state survives reloads.
   useEffect(() => {
     try {
       window.localStorage.setItem(sidebarStorageKey, sidebarCollapsed ? 'collapsed' : 'open');
@@ -173,7 +173,7 @@ export function AppRoot() {
     if (command.toast) showToast(command.toast);
   }, []);
 
-  // 12 and 13: native menu choices and the tray toggle.
+  // Native menu choices and the tray toggle.
   useNativeListener('menu-event', (payload) => {
     const action = menuAction(payload);
     if (!action) return;
@@ -184,12 +184,12 @@ export function AppRoot() {
     runTimerCommand(trayToggleAction(timerRef.current.isRunning(), getDataSet().projects));
   });
 
-  // 14. Window title.
+  // Window title.
   useEffect(() => {
     document.title = windowTitle(view, persona, running, now, db.projects);
   }, [view, running, now, db.projects, persona]);
 
-  // 15. Escape closes the topmost of the menu, the help sheet and the idle prompt.
+  // Escape closes the topmost of the menu, the help sheet and the idle prompt.
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape') return;
@@ -201,7 +201,7 @@ export function AppRoot() {
     return () => window.removeEventListener('keydown', onKey);
   }, [ctxMenu, helpOpen, timer.idleSince, timer.keepRunning]);
 
-  // 16. A click anywhere closes the context menu. Registered after the opening event has
+  // A click anywhere closes the context menu. Registered after the opening event has
   // finished, so the click that opened the menu does not close it again.
   useEffect(() => {
     if (!ctxMenu) return;
@@ -213,7 +213,7 @@ export function AppRoot() {
     };
   }, [ctxMenu]);
 
-  // 17. The native settings snapshot for budget alerts.
+  // The native settings snapshot for budget alerts.
   const budgetState = useRef<BudgetAlertState>({ meta: null, map: {} });
   useEffect(() => {
     if (!hasNativeBridge()) return;
@@ -227,13 +227,13 @@ export function AppRoot() {
       });
   }, []);
 
-  // 18. Budget alerts whenever entries or projects change.
+  // Budget alerts whenever entries or projects change.
   useEffect(() => {
     if (!ready) return;
     void fireBudgetAlerts(budgetState.current, db.projects, db.entries);
   }, [ready, db.entries, db.projects]);
 
-  // 19. The command-line companion's commands, through the capture server.
+  // The command-line companion's commands, through the capture server.
   useEffect(() => {
     if (!hasNativeBridge()) return;
     const interval = setInterval(() => {
@@ -245,7 +245,7 @@ export function AppRoot() {
     return () => clearInterval(interval);
   }, [runTimerCommand]);
 
-  // 20. Files dropped on the window.
+  // Files dropped on the window.
   useEffect(() => {
     const onDrop = (event: DragEvent) =>
       handleFileDrop(
@@ -266,7 +266,7 @@ export function AppRoot() {
     };
   }, []);
 
-  // 22. Records the capture server added arrive with new entries: reload when they differ.
+  // Records the capture server added arrive with new entries: reload when they differ.
   const readyRef = useRef(ready);
   readyRef.current = ready;
   useEffect(() => {
@@ -283,7 +283,7 @@ export function AppRoot() {
     return () => window.removeEventListener('focus', onFocus);
   }, []);
 
-  // 25. Keyboard shortcuts; the listener reads the latest state through a ref.
+  // Keyboard shortcuts; the listener reads the latest state through a ref.
   const keyState = useRef({ view, focusedRow, search, helpOpen });
   keyState.current = { view, focusedRow, search, helpOpen };
   useEffect(() => {

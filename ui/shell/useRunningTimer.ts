@@ -77,9 +77,8 @@ function syncTray(timer: RunningTimer | null): void {
 }
 
 /**
- * The timer state of the root. Effects are declared in this order: the start-up restore (once
- * `loaded`), the notification permission, the tick with the input tracking, the tray sync.
- * The caller declares its own effects between them through the returned hooks' order.
+ * The timer state of the root. Its effects, in this order: the start-up restore (once `loaded`
+ * is true), the notification permission, the tick with the input tracking, the tray sync.
  */
 export function useRunningTimer(loaded: boolean, settings: Settings) {
   const [running, setRunningState] = useState<RunningTimer | null>(null);
