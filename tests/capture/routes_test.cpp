@@ -256,6 +256,21 @@ TEST_F(Routes, FailedEntryInsertIsReportedNotAcknowledged) {
   EXPECT_EQ(rows("projects").size(), 1u);  // the project made for it stays
 }
 
+TEST_F(Routes, EntryIsNotLoggedToAProjectThatCouldNotBeStored) {
+  const std::string good = token();
+  {
+    auto connection = db();
+    ASSERT_TRUE(connection
+                    .exec("CREATE TRIGGER refuse BEFORE INSERT ON items WHEN NEW.collection='projects' "
+                          "BEGIN SELECT RAISE(ABORT, 'no projects'); END;")
+                    .ok());
+  }
+  EXPECT_EQ(post("/cli/log", {{"token", good}, {"projectName", "New"}}),
+            expected_reply("500 Internal Server Error", R"({"error":"no projects"})"));
+  EXPECT_TRUE(rows("entries").empty());
+  EXPECT_EQ(rows("clients").size(), 1u);  // the client made just before it stays
+}
+
 TEST_F(Routes, DatabaseThatCannotOpenEndsTheRequestWithoutReply) {
   fs::create_directories(server.home.db_path());  // a folder where the file should be
   EXPECT_EQ(server.call("GET", "/ping"), "");
