@@ -114,6 +114,10 @@ TrayState& App::tray_state() {
 }
 
 int App::run() {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "error while running brevlin: cannot open the display\n");
+    return 101;
+  }
   auto flags = options_.automation ? G_APPLICATION_NON_UNIQUE : G_APPLICATION_DEFAULT_FLAGS;
   application_ = gtk_application_new(context_.identifier.c_str(), flags);
   g_signal_connect(application_, "activate", G_CALLBACK(on_activate), this);

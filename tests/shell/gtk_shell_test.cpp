@@ -232,7 +232,9 @@ class ShellApp : public Gtk {
     builder.add_window_state(".window-state.json");
     builder.invoke_handler(command_table());
     builder.setup(setup_app);
-    auto built = builder.build(build_app_context(assets_->record), {});
+    AppContext context = build_app_context(assets_->record);
+    context.updater = {};  // whatever this build sets, the tests contact no update server
+    auto built = builder.build(std::move(context), {});
     ASSERT_TRUE(built.ok());
     app_ = std::move(*built);
     ASSERT_TRUE(app_->create_main_window().ok());
@@ -308,6 +310,9 @@ TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
   EXPECT_EQ(labels(app_->tray()->menu())[0], "brevlin \u2014 Acme site");
   EXPECT_EQ(js("return typeof await window.__BREVLIN__.invoke('load_db', {})"), "string");
   EXPECT_TRUE(fs::exists(home_.db_path()));
+  // The updater answers from its worker thread through the main loop.
+  EXPECT_EQ(js("return await window.__BREVLIN__.checkUpdate().then(u => 'resolved ' + u, e => e)"),
+            "updates are not configured in this build");
   // The bridge object cannot be replaced by the page.
   EXPECT_EQ(js("window.__BREVLIN__ = null; return typeof window.__BREVLIN__.invoke"), "function");
 }
