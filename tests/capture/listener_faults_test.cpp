@@ -30,6 +30,15 @@ TEST(ListenerFaults, WritingToAPeerThatHasGoneReturnsAnErrorInsteadOfRaisingSigp
   ::close(pair[0]);
 }
 
+TEST(ListenerFaults, AFailedBindWritesOneLineAndReturns) {
+  CaptureServerFixture server;
+  ::testing::internal::CaptureStderr();
+  capture::run_capture_listener(server.home.db_path(), server.port());  // the port is taken
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "capture server bind failed: Address already in use (os error 98)\n");
+  EXPECT_EQ(reply_status(server.call("GET", "/cli/poll")), "200 OK");  // the first listener goes on
+}
+
 TEST(ListenerFaults, RunningOutOfDescriptorsDoesNotSpinAndAcceptingResumes) {
   CaptureServerFixture server;
   const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
