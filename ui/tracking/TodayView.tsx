@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { useEffect, useMemo } from 'react';
 import { toDayString } from '../model/days';
 import { roundHalfUp } from '../model/decimal';
 import { formatDurationHm, formatDurationHms } from '../model/durations';
@@ -7,6 +7,7 @@ import type { Persona } from '../model/personas';
 import { projectCurrency } from '../model/projectCurrency';
 import { entryValue } from '../model/rates';
 import type { DataSet, RunningTimer } from '../model/types';
+import { prepareShownEntries } from './entriesList';
 import { recentWork } from './recentWork';
 import { StartTimerRow } from './StartTimerRow';
 import { TodayBudgets } from './TodayBudgets';
@@ -44,6 +45,11 @@ export function TodayView({ db, running, now, onStart, onStop, weekMs, go, perso
   const activeProjects = useMemo(() => db.projects.filter((p) => !p.archived), [db.projects]);
   const projectName = useMemo(() => new Map(db.projects.map((p) => [p.id, p.name] as const)), [db.projects]);
   const taskName = useMemo(() => new Map(db.tasks.map((t) => [t.id, t.name] as const)), [db.tasks]);
+
+  // Today is the start screen. Ordering the entries and building their search texts while the
+  // page is idle spares the entries list a full sort of a large set on its first draw and its
+  // first search; later changes only adjust that work.
+  useEffect(() => whenIdle(() => prepareShownEntries(db)), [db.entries, db.projects]);
 
   const currencies = [...unbilled.keys()];
   const mixed = currencies.length >= 2;
@@ -174,4 +180,14 @@ function GoalBar({ todayHours, goal }: { todayHours: number; goal: number }) {
       </div>
     </div>
   );
+}
+
+/** Runs `work` when the page is idle (soon, where idle callbacks are missing); returns its canceller. */
+function whenIdle(work: () => void): () => void {
+  if (typeof window.requestIdleCallback === 'function') {
+    const handle = window.requestIdleCallback(work);
+    return () => window.cancelIdleCallback(handle);
+  }
+  const handle = window.setTimeout(work, 200);
+  return () => window.clearTimeout(handle);
 }

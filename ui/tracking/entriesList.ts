@@ -1,22 +1,7 @@
 // The entries list: its order, its search, and picking entries for the next invoice.
 import { isInvoiced, isSelectableEntry } from '../model/entryLock';
 import type { DataSet, EpochMs, Project, RecordId, TimeEntry } from '../model/types';
-
-// Sorting tens of thousands of entries on every keystroke of the search would cost more than a
-// frame, so the sorted list is kept per (frozen) entries array.
-const sortedByArray = new WeakMap<readonly TimeEntry[], readonly TimeEntry[]>();
-
-/** All entries, newest start first; equal starts keep their stored order. */
-export function entriesNewestFirst(entries: readonly TimeEntry[]): readonly TimeEntry[] {
-  const cached = Object.isFrozen(entries) ? sortedByArray.get(entries) : undefined;
-  if (cached) return cached;
-  const sorted = entries
-    .map((entry, index) => ({ entry, index }))
-    .sort((a, b) => b.entry.startedAt - a.entry.startedAt || a.index - b.index)
-    .map((item) => item.entry);
-  if (Object.isFrozen(entries)) sortedByArray.set(entries, sorted);
-  return sorted;
-}
+import { entriesNewestFirst } from './entriesOrder';
 
 const fieldSeparator = '\u0000';
 
@@ -26,17 +11,50 @@ function searchText(entry: TimeEntry, projectNames: ReadonlyMap<RecordId, string
   return [String(entry.note ?? ''), projectNames.get(entry.projectId) ?? '', tags].join(fieldSeparator).toLowerCase();
 }
 
-// The lower-cased text of each entry, per entries array and projects array.
-const textsByArrays = new WeakMap<readonly TimeEntry[], { projects: readonly Project[]; texts: Map<TimeEntry, string> }>();
+interface SearchIndex {
+  projects: readonly Project[];
+  sorted: readonly TimeEntry[];
+  /** The lower-cased searchable text of each entry of `sorted`, at the same position. */
+  texts: string[];
+  /** The last search, so typing one more letter only narrows the previous result. */
+  last: { needle: string; positions: number[] } | null;
+}
 
-function textsFor(entries: readonly TimeEntry[], projects: readonly Project[]): Map<TimeEntry, string> {
-  const cached = textsByArrays.get(entries);
-  if (cached && cached.projects === projects) return cached.texts;
-  const names = new Map(projects.map((p) => [p.id, String(p.name ?? '')] as const));
-  const texts = new Map<TimeEntry, string>();
-  for (const entry of entries) texts.set(entry, searchText(entry, names));
-  if (Object.isFrozen(entries) && Object.isFrozen(projects)) textsByArrays.set(entries, { projects, texts });
-  return texts;
+// A keystroke must cost well under a frame with tens of thousands of entries, so the texts
+// are built once per (frozen) entries and projects arrays, and each entry's text is reused
+// across arrays while the projects stay the same.
+const indexes = new WeakMap<readonly TimeEntry[], SearchIndex>();
+const textsByProjects = new WeakMap<readonly Project[], { names: Map<RecordId, string>; texts: WeakMap<TimeEntry, string> }>();
+
+function textsFor(projects: readonly Project[]): { names: Map<RecordId, string>; texts: WeakMap<TimeEntry, string> } {
+  let found = textsByProjects.get(projects);
+  if (!found) {
+    found = { names: new Map(projects.map((p) => [p.id, String(p.name ?? '')] as const)), texts: new WeakMap() };
+    if (Object.isFrozen(projects)) textsByProjects.set(projects, found);
+  }
+  return found;
+}
+
+function searchIndex(entries: readonly TimeEntry[], projects: readonly Project[]): SearchIndex {
+  const cached = indexes.get(entries);
+  if (cached && cached.projects === projects) return cached;
+  const { names, texts } = textsFor(projects);
+  const sorted = entriesNewestFirst(entries);
+  const index: SearchIndex = {
+    projects,
+    sorted,
+    texts: sorted.map((entry) => {
+      let text = texts.get(entry);
+      if (text === undefined) {
+        text = searchText(entry, names);
+        texts.set(entry, text);
+      }
+      return text;
+    }),
+    last: null,
+  };
+  if (Object.isFrozen(entries) && Object.isFrozen(projects)) indexes.set(entries, index);
+  return index;
 }
 
 /**
@@ -44,11 +62,23 @@ function textsFor(entries: readonly TimeEntry[], projects: readonly Project[]): 
  * or blank-joined tags contain the search text, ignoring case.
  */
 export function shownEntries(db: DataSet, search: string): readonly TimeEntry[] {
-  const sorted = entriesNewestFirst(db.entries);
-  if (search === '') return sorted;
+  if (search === '') return entriesNewestFirst(db.entries);
   const needle = search.toLowerCase();
-  const texts = textsFor(db.entries, db.projects);
-  return sorted.filter((entry) => (texts.get(entry) ?? '').includes(needle));
+  const index = searchIndex(db.entries, db.projects);
+  const { texts, last } = index;
+  const positions: number[] = [];
+  if (last && needle.startsWith(last.needle)) {
+    for (const position of last.positions) if (texts[position]!.includes(needle)) positions.push(position);
+  } else {
+    for (let position = 0; position < texts.length; position++) if (texts[position]!.includes(needle)) positions.push(position);
+  }
+  index.last = { needle, positions };
+  return positions.map((position) => index.sorted[position]!);
+}
+
+/** Builds the list's order and search texts ahead of need (for idle time). */
+export function prepareShownEntries(db: DataSet): void {
+  searchIndex(db.entries, db.projects);
 }
 
 export interface SelectionInput {

@@ -1,11 +1,13 @@
 // Draws only the rows of a long table that are near the viewport. The page itself scrolls, so
 // the window is worked out from where the table body sits in the viewport. Row heights are
 // measured from the drawn rows; the spacers above and below keep the scroll height right.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
 
 /** Lists up to this size are drawn whole. */
 export const drawAllBelow = 200;
-const overscan = 20;
+const overscan = 8;
+/** Rows drawn before the first measurement of a long list. */
+const firstWindow = 40;
 const defaultRowPx = 41;
 
 export interface RowWindow {
@@ -20,32 +22,49 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
   revealRow: (row: number) => void;
 } {
   const rowPx = useRef(defaultRowPx);
-  const [range, setRange] = useState({ start: 0, end: Math.min(count, drawAllBelow) });
+  // How many rows to draw from which position; the end is clamped to the count at each render.
+  const [range, setRange] = useState({ start: 0, size: firstWindow });
   const windowed = count > drawAllBelow;
+  // The count is read through a ref: a new count (a keystroke in the search) must not force a
+  // layout to re-measure. The drawn range is clamped to the count below, and a list that
+  // shrinks under the viewport scrolls the page, which measures again.
+  const countRef = useRef(count);
+  countRef.current = count;
 
   const measure = useCallback(() => {
     const body = bodyRef.current;
-    if (!body || !windowed) return;
+    if (!body || countRef.current <= drawAllBelow) return;
     const top = body.getBoundingClientRect().top;
     const above = Math.max(0, -top);
     const start = Math.max(0, Math.floor(above / rowPx.current) - overscan);
-    const visible = Math.ceil(window.innerHeight / rowPx.current) + 2 * overscan;
-    const end = Math.min(count, start + visible);
-    setRange((r) => (r.start === start && r.end === end ? r : { start, end }));
-  }, [bodyRef, count, windowed]);
+    const size = Math.ceil(window.innerHeight / rowPx.current) + 2 * overscan;
+    setRange((r) => (r.start === start && r.size === size ? r : { start, size }));
+  }, [bodyRef]);
 
-  // Learn the real row height from what was drawn.
-  useLayoutEffect(() => {
-    const body = bodyRef.current;
-    if (!body || !windowed) return;
-    const rows = body.querySelectorAll<HTMLElement>('tr[data-row]');
-    if (rows.length === 0) return;
-    let total = 0;
-    rows.forEach((row) => {
-      total += row.offsetHeight;
+  // Learn the real row height from the first rows drawn, and where the table sits. Reading
+  // sizes forces a layout when the page has changed since the last one, so it waits until the
+  // browser has laid out and painted the new rows itself, and happens once.
+  const measured = useRef(false);
+  useEffect(() => {
+    if (!windowed || measured.current) return;
+    let timer = 0;
+    const frame = requestAnimationFrame(() => {
+      timer = window.setTimeout(() => {
+        const rows = bodyRef.current?.querySelectorAll<HTMLElement>('tr[data-row]') ?? [];
+        if (rows.length === 0) return;
+        let total = 0;
+        rows.forEach((row) => {
+          total += row.offsetHeight;
+        });
+        measured.current = true;
+        if (total > 0) rowPx.current = total / rows.length;
+        measure();
+      });
     });
-    const average = total / rows.length;
-    if (average > 0 && Math.abs(average - rowPx.current) > 0.5) rowPx.current = average;
+    return () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(timer);
+    };
   });
 
   useEffect(() => {
@@ -58,7 +77,6 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
         measure();
       });
     };
-    measure();
     window.addEventListener('scroll', onScroll, { passive: true });
     window.addEventListener('resize', onScroll);
     return () => {
@@ -86,6 +104,6 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
 
   if (!windowed) return { start: 0, end: count, before: 0, after: 0, revealRow };
   const start = Math.min(range.start, count);
-  const end = Math.min(Math.max(range.end, start), count);
+  const end = Math.min(start + range.size, count);
   return { start, end, before: start * rowPx.current, after: (count - end) * rowPx.current, revealRow };
 }
