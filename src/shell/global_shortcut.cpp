@@ -57,7 +57,12 @@ Status GlobalShortcut::register_shortcut() {
   keycode_ = XKeysymToKeycode(gdk_x11_display_get_xdisplay(display), key);
   keybinder_init();
   const auto on_key = +[](const char*, void* self) { static_cast<GlobalShortcut*>(self)->key_pressed(); };
-  if (!keybinder_bind(accelerator_.c_str(), on_key, this)) {
+  // keybinder logs its own warning on a failed grab; the caller reports the failure in one
+  // line of its own, so that warning is held back while binding.
+  const GLogFunc previous = g_log_set_default_handler([](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+  const bool bound = keybinder_bind(accelerator_.c_str(), on_key, this);
+  g_log_set_default_handler(previous, nullptr);
+  if (!bound) {
     return fail("the key " + accelerator_ + " could not be grabbed; another application may hold it");
   }
   registered_ = true;

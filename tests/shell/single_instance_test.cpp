@@ -55,3 +55,34 @@ TEST(EndToEndSingleInstance, ASecondLaunchLeavesOneWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EndToEndShortcut, ATakenShortcutIsReportedOnceAndTheAppStarts) {
+  char pattern[] = "/tmp/brevlin-shortcut-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "b");
+  // Two separate installations on separate buses: the first holds the shortcut.
+  const std::string title = "\"$(printf 'brevlin \\342\\200\\224 timesheet.db')\"";
+  const std::string script =
+      "wait_windows() { for i in $(seq 100); do [ \"$(xwininfo -root -tree | grep -c " + title +
+      ")\" -ge $1 ] && return; sleep 0.1; done; }\n"
+      "HOME=" + (dir / "a").string() + " dbus-run-session -- " BREVLIN_BINARY " 2>" + (dir / "a.err").string() +
+      " & first=$!\nwait_windows 1\n"
+      "HOME=" + (dir / "b").string() + " dbus-run-session -- " BREVLIN_BINARY " 2>" + (dir / "b.err").string() +
+      " & second=$!\nwait_windows 2\nsleep 0.5\n"
+      "xwininfo -root -tree | grep -c " + title + " | sed 's/^/windows=/'\n"
+      "pkill -TERM -P $first; pkill -TERM -P $second; wait\n";
+  const fs::path file = dir / "launch.sh";
+  std::ofstream(file) << script;
+  const std::string out = output_of("bash " + file.string() + " 2>/dev/null");
+  std::ifstream err_in(dir / "b.err");
+  const std::string err((std::istreambuf_iterator<char>(err_in)), {});
+  EXPECT_NE(out.find("windows=2"), std::string::npos) << out;
+  EXPECT_EQ(count(err, "global shortcut registration failed: "), 1u) << err;
+  EXPECT_EQ(count(err, "Binding"), 0u) << err;
+  fs::remove_all(dir);
+}
+
+}  // namespace
