@@ -22,15 +22,16 @@ import { NudgeBar } from './NudgeBar';
 import { OnboardingWizard } from '../tracking/OnboardingWizard';
 import { PunchStrip } from './PunchStrip';
 import { LoadErrorScreen, SplashScreen } from './screens';
-import { shortcutFor } from './shortcuts';
-import { Sidebar, type BadgeCounts } from './Sidebar';
+import { Sidebar } from './Sidebar';
+import { badgeCounts, isOverBudget, runningBudget, unbilledMs } from './rootFigures';
 import { projectName } from './timerRules';
 import { ToastBar } from './ToastBar';
-import { searchInputId, Toolbar } from './Toolbar';
-import { deleteWithUndo, heldUndoSnapshot, setActiveDeleteHandler, undoLastDeletion } from './undo';
+import { Toolbar } from './Toolbar';
+import { deleteWithUndo, setActiveDeleteHandler } from './undo';
+import { useKeyboardShortcuts } from './useKeyboardShortcuts';
 import { useNativeListener } from './useNativeListener';
 import { useRunningTimer } from './useRunningTimer';
-import { entriesListRules, findView, parseDroppedCsv, type DroppedCsv, type RootViewProps } from './viewTable';
+import { findView, parseDroppedCsv, type DroppedCsv, type RootViewProps } from './viewTable';
 import { windowTitle } from './windowTitle';
 
 export const sidebarStorageKey = 'brevlin-sidebar';
@@ -283,73 +284,16 @@ export function AppRoot() {
     return () => window.removeEventListener('focus', onFocus);
   }, []);
 
-  // Keyboard shortcuts; the listener reads the latest state through a ref.
-  const keyState = useRef({ view, focusedRow, search, helpOpen });
-  keyState.current = { view, focusedRow, search, helpOpen };
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      const state = keyState.current;
-      const action = shortcutFor(
-        { key: event.key, metaKey: event.metaKey, ctrlKey: event.ctrlKey, target: event.target },
-        { view: state.view, helpOpen: state.helpOpen, undoHeld: heldUndoSnapshot() !== null },
-      );
-      if (!action) return;
-      if ('go' in action) setView(action.go);
-      else if ('undo' in action) undoLastDeletion();
-      else if ('toggleSidebar' in action) setSidebarCollapsed((c) => !c);
-      else if ('focusSearch' in action) document.getElementById(searchInputId)?.focus();
-      else if ('help' in action) {
-        setHelpOpen(true);
-        return; // "?" keeps its default
-      } else {
-        if (!entriesListRules) return;
-        const current = getDataSet();
-        const shown = entriesListRules.shownEntries(current, state.search);
-        if ('row' in action) {
-          if (action.row === 'down') setFocusedRow(Math.min(state.focusedRow + 1, shown.length - 1));
-          else setFocusedRow(Math.max(state.focusedRow - 1, 0));
-        } else {
-          const entry = state.focusedRow >= 0 ? shown[state.focusedRow] : undefined;
-          if (!entry || entriesListRules.isLocked(entry, current, Date.now())) return;
-          deleteWithUndo((draft) => {
-            draft.entries = draft.entries.filter((e) => e.id !== entry.id);
-          }, 'Deleted entry');
-        }
-      }
-      event.preventDefault();
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, []);
+  useKeyboardShortcuts(
+    { view, focusedRow, search, helpOpen },
+    { setView, toggleSidebar: () => setSidebarCollapsed((c) => !c), openHelp: () => setHelpOpen(true), setFocusedRow },
+  );
 
   // Values derived from the set.
-  const badges = useMemo<BadgeCounts>(
-    () => ({
-      unbilledEntries: db.entries.filter((e) => !e.invoicedId && e.billable === true).length,
-      draftInvoices: db.invoices.filter((i) => i.status === 'draft').length,
-      unbilledExpenses: db.expenses.filter((x) => x.billable === true && !x.invoicedId).length,
-    }),
-    [db.entries, db.invoices, db.expenses],
-  );
-  const weekMs = useMemo(
-    () =>
-      db.entries
-        .filter((e) => !e.invoicedId && e.billable === true)
-        .reduce((sum, e) => sum + (e.endedAt - e.startedAt), 0),
-    [db.entries],
-  );
-  const budget = useMemo(() => {
-    if (!running) return null;
-    const project = db.projects.find((p) => p.id === running.projectId);
-    const hours = Number(project?.budgetHours);
-    if (!project || !hours) return null;
-    const committedMs = db.entries
-      .filter((e) => e.projectId === project.id)
-      .reduce((sum, e) => sum + (e.endedAt - e.startedAt), 0);
-    return { budgetHours: hours, committed: committedMs / 3_600_000 };
-  }, [running, db.projects, db.entries]);
-  const overBudget =
-    budget !== null && running !== null && (budget.committed + (now - running.startedAt) / 3_600_000) / budget.budgetHours >= 1;
+  const badges = useMemo(() => badgeCounts(db), [db]);
+  const weekMs = useMemo(() => unbilledMs(db.entries), [db.entries]);
+  const budget = useMemo(() => runningBudget(running, db.projects, db.entries), [running, db.projects, db.entries]);
+  const overBudget = isOverBudget(budget, running, now);
 
   // The onboarding stays once shown, whatever its steps add, until it finishes.
   const wantsOnboarding =
