@@ -15,7 +15,8 @@ class CaptureJournal {
 
   static CaptureJournal& instance();
 
-  // After the capture server's insert has committed.
+  // Inside the capture server's write transaction, before it commits: a save_db that starts
+  // after the commit then always sees the key.
   void note_inserted(const std::string& collection, const std::string& id);
   std::set<Key> snapshot() const;
   // A row that load_db has handed to the UI, or that a committed save_db carried, belongs to

@@ -25,10 +25,14 @@ constexpr std::size_t kStatementCacheSize = 16;
 }
 
 Statement::~Statement() {
-  if (stmt_ != nullptr) {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+  if (stmt_ == nullptr) return;
+  if (slot_ == nullptr) {
+    sqlite3_finalize(stmt_);
+    return;
   }
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  slot_->in_use = false;
 }
 
 Statement& Statement::bind(int index, std::string_view text) {
@@ -79,28 +83,32 @@ Db& Db::operator=(Db&& other) noexcept {
 }
 
 Db::~Db() {
-  for (auto& c : cache_) sqlite3_finalize(c.stmt);
+  for (auto& c : cache_) sqlite3_finalize(c->stmt);
   cache_.clear();
   if (db_ != nullptr) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
 Result<Statement> Db::prepare(std::string_view sql) {
-  auto hit = std::find_if(cache_.begin(), cache_.end(), [&](const Cached& c) { return c.sql == sql; });
+  auto hit = std::find_if(cache_.begin(), cache_.end(), [&](const auto& c) { return !c->in_use && c->sql == sql; });
   if (hit != cache_.end()) {
     std::rotate(hit, hit + 1, cache_.end());
-    return Statement(cache_.back().stmt);
+    CachedStatement* slot = cache_.back().get();
+    slot->in_use = true;
+    return Statement(slot->stmt, slot);
   }
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
     return fail(error_text());
   }
   if (cache_.size() == kStatementCacheSize) {
-    sqlite3_finalize(cache_.front().stmt);
-    cache_.erase(cache_.begin());
+    auto idle = std::find_if(cache_.begin(), cache_.end(), [](const auto& c) { return !c->in_use; });
+    if (idle == cache_.end()) return Statement(stmt, nullptr);
+    sqlite3_finalize((*idle)->stmt);
+    cache_.erase(idle);
   }
-  cache_.push_back({std::string(sql), stmt});
-  return Statement(stmt);
+  cache_.push_back(std::make_unique<CachedStatement>(CachedStatement{std::string(sql), stmt, true}));
+  return Statement(stmt, cache_.back().get());
 }
 
 Status Db::exec(const char* sql) {

@@ -18,13 +18,24 @@
 
 namespace brevlin {
 
+// A statement of the connection's cache that is in use, or one of its own when the cache had
+// no free slot for it. Each statement is used by one Statement at a time.
+struct CachedStatement {
+  std::string sql;
+  sqlite3_stmt* stmt;
+  bool in_use;
+};
+
 class Statement {
  public:
-  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
-  Statement(Statement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
+  // `slot` is the cache entry lent out, or null when the Statement owns `stmt` alone.
+  Statement(sqlite3_stmt* stmt, CachedStatement* slot) : stmt_(stmt), slot_(slot) {}
+  Statement(Statement&& other) noexcept
+      : stmt_(std::exchange(other.stmt_, nullptr)), slot_(std::exchange(other.slot_, nullptr)) {}
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  ~Statement();  // resets and clears bindings; the connection owns the statement
+  // Resets the statement and hands it back to the cache (or finalizes one it owns).
+  ~Statement();
 
   Statement& bind(int index, std::string_view text);
   Statement& bind(int index, std::int64_t number);
@@ -39,6 +50,7 @@ class Statement {
 
  private:
   sqlite3_stmt* stmt_;
+  CachedStatement* slot_;
 };
 
 class Db {
@@ -50,7 +62,8 @@ class Db {
   ~Db();
 
   // Prepares through a small cache of 16 statements, so repeated statements within one
-  // operation are compiled once. The Statement must not outlive the Db.
+  // operation are compiled once. A statement still in use is never evicted or lent twice.
+  // The Statement must not outlive the Db.
   Result<Statement> prepare(std::string_view sql);
   // Runs one or more statements that return no rows of interest.
   Status exec(const char* sql);
@@ -63,12 +76,9 @@ class Db {
 
  private:
   explicit Db(sqlite3* db) : db_(db) {}
-  struct Cached {
-    std::string sql;
-    sqlite3_stmt* stmt;
-  };
   sqlite3* db_ = nullptr;
-  std::vector<Cached> cache_;  // most recently used last
+  // Most recently used last; entries are heap-held so a lent-out slot never moves.
+  std::vector<std::unique_ptr<CachedStatement>> cache_;
 };
 
 // The schema batch, kept as one text exactly as it is stored in new files.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -163,16 +164,27 @@ std::string random_token() {
 
 }  // namespace
 
+namespace {
+
+std::optional<std::string> stored_token(const Json& meta) {
+  if (!meta.is_object()) return std::nullopt;
+  auto it = meta.find("captureToken");
+  if (it == meta.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+}  // namespace
+
 std::string capture_token(Db& db) {
+  // Almost every request finds the token stored: read it without taking the write lock, so
+  // capture requests do not queue behind each other.
+  if (auto token = stored_token(load_meta(db))) return *token;
   std::string token;
   auto read_or_make = [&]() -> Status {
     Json meta = load_meta(db);
-    if (meta.is_object()) {
-      auto it = meta.find("captureToken");
-      if (it != meta.end() && it->is_string()) {
-        token = it->get<std::string>();
-        return {};
-      }
+    if (auto stored = stored_token(meta)) {
+      token = *stored;
+      return {};
     }
     token = random_token();
     // A Meta that is not an object cannot hold the token; replacing it with the default

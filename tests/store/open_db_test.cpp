@@ -40,5 +40,35 @@ TEST(OpenDb, FailureTexts) {
   EXPECT_EQ(folder.error().rfind("cannot open timesheet.db: ", 0), 0u) << folder.error();
 }
 
+// A statement in use stays valid however many others are prepared meanwhile, and the same
+// text prepared twice gives two independent statements.
+TEST(OpenDb, StatementsInUseAreNeverEvictedOrShared) {
+  testing::TempHome home;
+  auto db = open_db(home.db_path());
+  ASSERT_TRUE(db.ok()) << db.error();
+  ASSERT_TRUE(db->exec("INSERT INTO kv (name, data) VALUES ('a', '1'), ('b', '2')").ok());
+
+  auto outer = db->prepare("SELECT name FROM kv ORDER BY name");
+  ASSERT_TRUE(outer.ok());
+  ASSERT_TRUE(*outer->step());
+  EXPECT_EQ(*outer->text(0), "a");
+
+  std::vector<Statement> held;
+  for (int i = 0; i < 20; ++i) {
+    auto other = db->prepare("SELECT " + std::to_string(i));
+    ASSERT_TRUE(other.ok());
+    ASSERT_TRUE(*other->step());
+    EXPECT_EQ(other->integer(0), i);
+    held.push_back(std::move(*other));
+  }
+  auto twin = db->prepare("SELECT name FROM kv ORDER BY name");
+  ASSERT_TRUE(twin.ok());
+  ASSERT_TRUE(*twin->step());
+  EXPECT_EQ(*twin->text(0), "a");
+
+  ASSERT_TRUE(*outer->step());
+  EXPECT_EQ(*outer->text(0), "b");
+}
+
 }  // namespace
 }  // namespace brevlin
