@@ -56,6 +56,9 @@ Status GlobalShortcut::register_shortcut() {
   gtk_accelerator_parse(accelerator_.c_str(), &key, &mods);
   keycode_ = XKeysymToKeycode(gdk_x11_display_get_xdisplay(display), key);
   keybinder_init();
+  // Match the key and modifiers as pressed: the "cooked" matching translates Shift+T into
+  // the keyval "T", which never equals the bound "t".
+  keybinder_set_use_cooked_accelerators(FALSE);
   const auto on_key = +[](const char*, void* self) { static_cast<GlobalShortcut*>(self)->key_pressed(); };
   // keybinder logs its own warning on a failed grab; the caller reports the failure in one
   // line of its own, so that warning is held back while binding.

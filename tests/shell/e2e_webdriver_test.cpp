@@ -188,5 +188,35 @@ TEST_F(EndToEnd, ThePageReachesTheCaptureServerButNoOtherHost) {
   EXPECT_EQ(outcome, "answered 200 | http://127.0.0.1:9/elsewhere");
 }
 
+TEST_F(EndToEnd, KeysReachTheUiThroughTheMenuAcceleratorsAndTheGlobalShortcut) {
+  const auto title = [this] {
+    const Json value = driver_->request("GET", "/session/" + session_ + "/title")["value"];
+    return value.is_string() ? value.get<std::string>() : std::string();
+  };
+  ASSERT_TRUE(eventually([&title] { return title().find(" \u2014 brevlin \u2014 timesheet.db") != std::string::npos; }));
+  ASSERT_EQ(driver_->run(session_, "window.__toggles = 0;"
+                                   "window.__BREVLIN__.listen('tray-toggle', () => { window.__toggles += 1; }).then(() => done('ok'));"),
+            "ok");
+  const std::string window = command_output("xdotool search --name '^brevlin \u2014 timesheet.db$' | head -1");
+  ASSERT_FALSE(window.empty());
+  ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+
+  // Ctrl+5 and Ctrl+2 are the accelerators of Entries > Timesheet and Entries > Time Entries.
+  ASSERT_EQ(std::system("xdotool key ctrl+5"), 0);
+  EXPECT_TRUE(eventually([&title] { return title() == "Timesheet \u2014 brevlin \u2014 timesheet.db"; }, 5s)) << title();
+  ASSERT_EQ(std::system("xdotool key ctrl+2"), 0);
+  EXPECT_TRUE(eventually([&title] { return title() == "Time Entries \u2014 brevlin \u2014 timesheet.db"; }, 5s))
+      << title();
+
+  // Held past the key repeat delay, the shortcut still toggles once; a second press again.
+  const auto toggles = [this] { return driver_->run(session_, "done(window.__toggles);"); };
+  ASSERT_EQ(std::system("xdotool keydown shift+super+t && sleep 1.2 && xdotool keyup shift+super+t"), 0);
+  EXPECT_TRUE(eventually([&toggles] { return toggles() == 1; }, 3s));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(toggles(), 1);
+  ASSERT_EQ(std::system("xdotool key shift+super+t"), 0);
+  EXPECT_TRUE(eventually([&toggles] { return toggles() == 2; }, 3s)) << toggles().dump();
+}
+
 }  // namespace
 }  // namespace brevlin
