@@ -42,6 +42,7 @@ class Tray {
   // The tooltip of tray icon "main"; main thread; the Tray outlives uses of it.
   TrayItem& tooltip() { return tooltip_; }
   GtkWidget* menu() const { return menu_; }
+  AppIndicator* indicator() const { return indicator_; }
 
  private:
   class Title : public TrayItem {

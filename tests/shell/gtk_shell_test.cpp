@@ -175,6 +175,11 @@ TEST_F(Gtk, TrayMenuItemsAndUpdateTrayTexts) {
   Recorder quit;
   MenuActions actions{[&app](std::string_view id) { on_menu_event(app, id); }, quit.actions.on_predefined};
   Tray tray(icon.string(), actions);
+  // The middle click stands in for the left click: it chooses "Show brevlin".
+  GtkWidget* secondary = app_indicator_get_secondary_activate_target(tray.indicator());
+  ASSERT_NE(secondary, nullptr);
+  EXPECT_EQ(label_of(secondary), "Show brevlin");
+  EXPECT_STREQ(app_indicator_get_title(tray.indicator()), "brevlin");
   EXPECT_EQ(labels(tray.menu()),
             (std::vector<std::string>{"brevlin \u2014 no timer", "-", "Start timer", "-", "Show brevlin", "Quit brevlin"}));
   std::vector<GtkWidget*> items;
@@ -203,9 +208,39 @@ TEST_F(Gtk, TrayMenuItemsAndUpdateTrayTexts) {
   ASSERT_TRUE(update(true, "Acme site"));
   EXPECT_EQ(labels(tray.menu())[0], "brevlin \u2014 Acme site");
   EXPECT_EQ(labels(tray.menu())[2], "Stop timer");
+  EXPECT_STREQ(app_indicator_get_title(tray.indicator()), "brevlin \u2014 Acme site");
   ASSERT_TRUE(update(false, "Acme site"));
   EXPECT_EQ(labels(tray.menu())[0], "brevlin \u2014 no timer");
   EXPECT_EQ(labels(tray.menu())[2], "Start timer");
+  EXPECT_STREQ(app_indicator_get_title(tray.indicator()), "brevlin");
+}
+
+TEST(JudgeNavigation, KeepsThePageOnItsOriginAndSendsWebLinksOut) {
+  CommandTable table({});
+  CommandContext context;
+  struct NoShell : ShellFacilities {
+    void check_update(std::function<void(Result<Json>)>) override {}
+    void download_and_install(const std::string&, std::function<void(Result<Json>)>) override {}
+    void relaunch() override {}
+    void exit(int) override {}
+  } shell;
+  const BridgeRouter router("k", "brevlin://app", {}, table, context, shell);
+  const std::vector<std::pair<std::string, NavigationVerdict>> cases = {
+      {"brevlin://app/index.html", NavigationVerdict::Allow},
+      {"brevlin://app/index.html#entries", NavigationVerdict::Allow},
+      {"about:blank", NavigationVerdict::Allow},
+      {"about:srcdoc", NavigationVerdict::Allow},
+      {"blob:brevlin://app/3f2a", NavigationVerdict::Allow},
+      {"https://example.com/help", NavigationVerdict::OpenExternally},
+      {"http://example.com/", NavigationVerdict::OpenExternally},
+      {"mailto:me@example.com", NavigationVerdict::OpenExternally},
+      {"brevlin://apple/index.html", NavigationVerdict::Refuse},
+      {"blob:https://example.com/1", NavigationVerdict::Refuse},
+      {"file:///etc/passwd", NavigationVerdict::Refuse},
+      {"data:text/html,<p>x</p>", NavigationVerdict::Refuse},
+      {"javascript:alert(1)", NavigationVerdict::Refuse},
+  };
+  for (const auto& [uri, verdict] : cases) EXPECT_EQ(judge_navigation(router, uri), verdict) << uri;
 }
 
 // The whole shell with a fixture UI: window "main", the scheme, the bridge and setup_app.
