@@ -6,9 +6,8 @@ import { logActivity } from '../model/activity';
 import { hasNativeBridge, invokeNative } from '../model/bridge';
 import { isRecurringDue } from '../model/cadence';
 import { toDayString } from '../model/days';
-import { normalizeDataSet } from '../model/normalize';
 import { personaAccent, personaBySlug } from '../model/personas';
-import { getDataSet, getLoadError, loadDataSet, mutateDataSet, replaceDataSet, saveNow } from '../model/store';
+import { getDataSet, getLoadError, loadDataSet, mutateDataSet, saveNow } from '../model/store';
 import { showToast } from '../model/toast';
 import { useDataSet } from '../model/useDataSet';
 import { budgetMapOf, fireBudgetAlerts, metaFromBackupInfo, type BudgetAlertState } from './budgetAlerts';
@@ -30,6 +29,7 @@ import { Toolbar } from './Toolbar';
 import { deleteWithUndo, setActiveDeleteHandler } from './undo';
 import { useKeyboardShortcuts } from './useKeyboardShortcuts';
 import { useNativeListener } from './useNativeListener';
+import { useFocusReload } from './useFocusReload';
 import { useRunningTimer } from './useRunningTimer';
 import { findView, parseDroppedCsv, type DroppedCsv, type RootViewProps } from './viewTable';
 import { windowTitle } from './windowTitle';
@@ -46,10 +46,6 @@ function readSidebarCollapsed(): boolean {
 
 function routeFromHash(): string {
   return window.location.hash.replace(/^#/, '');
-}
-
-function entryIds(entries: readonly { id: string }[]): string {
-  return entries.map((e) => e.id).join(',');
 }
 
 export function AppRoot() {
@@ -267,22 +263,7 @@ export function AppRoot() {
     };
   }, []);
 
-  // Records the capture server added arrive with new entries: reload when they differ.
-  const readyRef = useRef(ready);
-  readyRef.current = ready;
-  useEffect(() => {
-    const onFocus = () => {
-      if (!readyRef.current || !hasNativeBridge()) return;
-      invokeNative('load_db')
-        .then((text) => {
-          const reloaded = normalizeDataSet(JSON.parse(text));
-          if (entryIds(reloaded.entries) !== entryIds(getDataSet().entries)) replaceDataSet(reloaded);
-        })
-        .catch(() => undefined);
-    };
-    window.addEventListener('focus', onFocus);
-    return () => window.removeEventListener('focus', onFocus);
-  }, []);
+  useFocusReload(ready);
 
   useKeyboardShortcuts(
     { view, focusedRow, search, helpOpen },

@@ -1,6 +1,6 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { getDataSet } from '../model/store';
+import { getDataSet, mutateDataSet } from '../model/store';
 import { client, dataSet, entry, project } from '../model/testing/builders';
 import { installFakeBridge, type FakeBridge, type FakeHandlers } from '../model/testing/fakeBridge';
 import type { DataSet } from '../model/types';
@@ -174,6 +174,47 @@ describe('start-up', () => {
     await tick(0);
     expect(getDataSet().entries.map((e) => e.id)).toEqual(['e1', 'cli1']);
     expect(bridge.callsOf('load_db')).toHaveLength(3);
+  });
+});
+
+describe('focus reload and unsaved changes', () => {
+  const addEntry = () =>
+    act(() =>
+      mutateDataSet((db) => {
+        db.entries.push(entry({ id: 'fresh', startedAt: start - hour }));
+      }),
+    );
+
+  it('writes a change still waiting for its delayed save before reloading, so it is not lost', async () => {
+    pollReplies();
+    const bridge = await mount(seeded());
+    addEntry();
+    act(() => window.dispatchEvent(new Event('focus')));
+    await tick(0);
+    expect(getDataSet().entries.map((e) => e.id)).toEqual(['e1', 'fresh']);
+    const order = bridge.calls.map((c) => c.name).filter((n) => n === 'save_db' || n === 'load_db');
+    expect(order).toEqual(['load_db', 'save_db', 'load_db']);
+    // Nothing changed since: the next focus only reloads.
+    act(() => window.dispatchEvent(new Event('focus')));
+    await tick(0);
+    expect(bridge.callsOf('save_db')).toHaveLength(1);
+  });
+
+  it('keeps the change and skips the reload when that write fails', async () => {
+    pollReplies();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const bridge = await mount(seeded(), {
+      save_db: () => {
+        throw 'disk I/O error';
+      },
+    });
+    addEntry();
+    act(() => window.dispatchEvent(new Event('focus')));
+    await tick(0);
+    expect(bridge.callsOf('load_db')).toHaveLength(1);
+    expect(getDataSet().entries.map((e) => e.id)).toEqual(['e1', 'fresh']);
+    await tick(300);
+    expect(toasts.some((t) => t.startsWith('Could not save to timesheet.db'))).toBe(true);
   });
 });
 
