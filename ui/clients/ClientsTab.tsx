@@ -1,6 +1,5 @@
-import { useMemo } from 'react';
 import { formatMoney } from '../model/money';
-import { clientCurrency, clientUnbilledAmount } from '../model/projectCurrency';
+import { clientCurrency, unbilledByClient } from '../model/projectCurrency';
 import type { Persona } from '../model/personas';
 import { showToast } from '../model/toast';
 import type { Client } from '../model/types';
@@ -19,7 +18,7 @@ import {
 import { LeaveField } from './InlineFields';
 
 export function ClientsTab({ db, mutate, del, persona, running, onStop }: CatalogueProps) {
-  const unbilled = useMemo(() => new Map(db.clients.map((c) => [c.id, clientUnbilledAmount(db, c.id)] as const)), [db]);
+  const unbilled = unbilledByClient(db);
 
   const remove = (client: Client) => {
     // A timer left running on a removed project would later log an entry for nothing.

@@ -14,16 +14,51 @@ function uninvoiced(record: { invoicedId?: string | null }): boolean {
   return !record.invoicedId;
 }
 
-export function clientDependents(db: DataSet, clientId: RecordId): ClientDependents {
-  const projectIds = new Set(db.projects.filter((p) => p.clientId === clientId).map((p) => p.id));
-  const entries = db.entries.filter((e) => projectIds.has(e.projectId) && uninvoiced(e)).length;
-  const expenses = db.expenses.filter((x) => x.clientId === clientId && uninvoiced(x)).length;
-  return {
-    unbilled: entries + expenses,
-    invoices: db.invoices.filter((i) => i.clientId === clientId && i.status !== 'void').length,
-    estimates: db.estimates.filter((e) => e.clientId === clientId).length,
-    retainers: db.recurring.filter((r) => r.clientId === clientId).length,
+const none: ClientDependents = { unbilled: 0, invoices: 0, estimates: 0, retainers: 0 };
+
+// One pass over the data set serves every row of the clients table; kept per data set.
+const cache = new WeakMap<DataSet, Map<RecordId, ClientDependents>>();
+
+function allDependents(db: DataSet): Map<RecordId, ClientDependents> {
+  const cached = cache.get(db);
+  if (cached) return cached;
+  const counts = new Map<RecordId, ClientDependents>();
+  const of = (clientId: RecordId | null | undefined): ClientDependents | null => {
+    if (clientId === null || clientId === undefined) return null;
+    let found = counts.get(clientId);
+    if (!found) {
+      found = { ...none };
+      counts.set(clientId, found);
+    }
+    return found;
   };
+  const clientOf = new Map(db.projects.map((p) => [p.id, p.clientId] as const));
+  for (const entry of db.entries) {
+    const counted = uninvoiced(entry) ? of(clientOf.get(entry.projectId)) : null;
+    if (counted) counted.unbilled++;
+  }
+  for (const expense of db.expenses) {
+    const counted = uninvoiced(expense) ? of(expense.clientId) : null;
+    if (counted) counted.unbilled++;
+  }
+  for (const invoice of db.invoices) {
+    const counted = invoice.status !== 'void' ? of(invoice.clientId) : null;
+    if (counted) counted.invoices++;
+  }
+  for (const estimate of db.estimates) {
+    const counted = of(estimate.clientId);
+    if (counted) counted.estimates++;
+  }
+  for (const retainer of db.recurring) {
+    const counted = of(retainer.clientId);
+    if (counted) counted.retainers++;
+  }
+  if (Object.isFrozen(db)) cache.set(db, counts);
+  return counts;
+}
+
+export function clientDependents(db: DataSet, clientId: RecordId): ClientDependents {
+  return allDependents(db).get(clientId) ?? none;
 }
 
 export function isClientDeletable(dependents: ClientDependents): boolean {

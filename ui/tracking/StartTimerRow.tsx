@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useMemo, useState } from 'react';
 import type { Persona } from '../model/personas';
 import type { Project, Task, TimeEntry } from '../model/types';
 import { noteSuggestions } from './recentWork';
@@ -11,13 +11,14 @@ interface StartTimerRowProps {
   persona: Persona;
 }
 
-/** Project, task and note pickers with "▶ Start timer". */
-export function StartTimerRow({ projects, tasks, entries, onStart, persona }: StartTimerRowProps) {
+/** Project, task and note pickers with "▶ Start timer". Drawn again only when its props change, not on every tick. */
+export const StartTimerRow = memo(function StartTimerRow({ projects, tasks, entries, onStart, persona }: StartTimerRowProps) {
   const [projectId, setProjectId] = useState(projects[0]?.id ?? '');
   const [taskId, setTaskId] = useState('');
   const [note, setNote] = useState('');
   const projectTasks = tasks.filter((t) => t.projectId === projectId && !t.archived);
   const listId = `notes-${projectId}`;
+  const notes = useMemo(() => noteSuggestions(entries, projectId), [entries, projectId]);
 
   const start = () => {
     if (projectId === '') return;
@@ -65,7 +66,7 @@ export function StartTimerRow({ projects, tasks, entries, onStart, persona }: St
         }}
       />
       <datalist id={listId}>
-        {noteSuggestions(entries, projectId).map((text) => (
+        {notes.map((text) => (
           <option key={text} value={text} />
         ))}
       </datalist>
@@ -74,4 +75,4 @@ export function StartTimerRow({ projects, tasks, entries, onStart, persona }: St
       </button>
     </>
   );
-}
+});

@@ -1,5 +1,6 @@
 // The recent-work chips: quick restarts of what was worked on lately.
 import type { EpochMs, TimeEntry } from '../model/types';
+import { entriesNewestFirst } from './entriesOrder';
 
 const windowMs = 2_592_000_000; // 30 days
 const maxChips = 3;
@@ -9,12 +10,9 @@ const maxChips = 3;
  * have a note and started within 30 days of `now`. The walk stops at the first older entry.
  */
 export function recentWork(entries: readonly TimeEntry[], now: EpochMs): TimeEntry[] {
-  const newestFirst = entries
-    .map((entry, index) => ({ entry, index }))
-    .sort((a, b) => b.entry.startedAt - a.entry.startedAt || a.index - b.index);
   const kept: TimeEntry[] = [];
   const keys = new Set<string>();
-  for (const { entry } of newestFirst) {
+  for (const entry of entriesNewestFirst(entries)) {
     if (entry.startedAt < now - windowMs) break;
     if (!entry.note) continue;
     const key = `${entry.projectId}|${entry.taskId ?? ''}|${entry.note}`;

@@ -1,6 +1,6 @@
 // The figures of the Today view, derived from the data set.
 import { addLocalDays, dayStartMs, toDayString } from '../model/days';
-import { entryValue } from '../model/rates';
+import { cachedEntryValue } from '../model/entryValues';
 import { clientCurrency } from '../model/projectCurrency';
 import { unbilledEntries } from '../model/unbilled';
 import type { Amount, DataSet, EpochMs, Hours, Project, RecordId, TimeEntry } from '../model/types';
@@ -11,15 +11,26 @@ export function rawHours(entry: Pick<TimeEntry, 'startedAt' | 'endedAt'>): Hours
   return (entry.endedAt - entry.startedAt) / hourMs;
 }
 
+const hoursCache = new WeakMap<readonly TimeEntry[], Map<RecordId, Hours>>();
+
 /** Raw hours per project over every entry, billable or not, invoiced or not. */
 export function hoursPerProject(entries: readonly TimeEntry[]): Map<RecordId, Hours> {
+  const cached = hoursCache.get(entries);
+  if (cached) return cached;
   const hours = new Map<RecordId, Hours>();
   for (const entry of entries) hours.set(entry.projectId, (hours.get(entry.projectId) ?? 0) + rawHours(entry));
+  if (Object.isFrozen(entries)) hoursCache.set(entries, hours);
   return hours;
 }
 
+const unbilledCache = new WeakMap<readonly TimeEntry[], { db: DataSet; totals: Map<string, Amount> }>();
+
 /** Unbilled value per currency symbol, in the order the entries first meet each currency. */
 export function unbilledByCurrency(db: DataSet): Map<string, Amount> {
+  const cached = unbilledCache.get(db.entries);
+  if (cached && cached.db.projects === db.projects && cached.db.clients === db.clients && cached.db.settings === db.settings) {
+    return cached.totals;
+  }
   const clientOf = new Map(db.projects.map((p) => [p.id, p.clientId] as const));
   const currencyOfClient = new Map<RecordId | undefined, string>();
   const totals = new Map<string, Amount>();
@@ -30,16 +41,23 @@ export function unbilledByCurrency(db: DataSet): Map<string, Amount> {
       symbol = clientCurrency(db, clientId);
       currencyOfClient.set(clientId, symbol);
     }
-    totals.set(symbol, (totals.get(symbol) ?? 0) + entryValue(db, entry));
+    totals.set(symbol, (totals.get(symbol) ?? 0) + cachedEntryValue(db, entry));
   }
+  if (Object.isFrozen(db.entries)) unbilledCache.set(db.entries, { db, totals });
   return totals;
 }
+
+const todayCache = new WeakMap<readonly TimeEntry[], { start: EpochMs; entries: TimeEntry[] }>();
 
 /** Entries whose start falls on the local day of `now`, in collection order. */
 export function todaysEntries(entries: readonly TimeEntry[], now: EpochMs): TimeEntry[] {
   const start = dayStartMs(toDayString(now))!;
+  const cached = todayCache.get(entries);
+  if (cached && cached.start === start) return cached.entries;
   const end = addLocalDays(start, 1);
-  return entries.filter((e) => e.startedAt >= start && e.startedAt < end);
+  const found = entries.filter((e) => e.startedAt >= start && e.startedAt < end);
+  if (Object.isFrozen(entries)) todayCache.set(entries, { start, entries: found });
+  return found;
 }
 
 /** Percent of the daily goal reached, capped at 100. */

@@ -5,9 +5,7 @@ import { useCallback, useEffect, useRef, useState, type RefObject } from 'react'
 
 /** Lists up to this size are drawn whole. */
 export const drawAllBelow = 200;
-const overscan = 8;
-/** Rows drawn before the first measurement of a long list. */
-const firstWindow = 40;
+const overscan = 5;
 const defaultRowPx = 41;
 
 export interface RowWindow {
@@ -23,7 +21,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
 } {
   const rowPx = useRef(defaultRowPx);
   // How many rows to draw from which position; the end is clamped to the count at each render.
-  const [range, setRange] = useState({ start: 0, size: firstWindow });
+  const [range, setRange] = useState(() => ({ start: 0, size: Math.ceil(window.innerHeight / defaultRowPx) + overscan }));
   const windowed = count > drawAllBelow;
   // The count is read through a ref: a new count (a keystroke in the search) must not force a
   // layout to re-measure. The drawn range is clamped to the count below, and a list that
