@@ -31,6 +31,23 @@ function stored(): Stored {
 }
 
 describe('native mode', () => {
+  it('shows the splash until load_db answers, then the onboarding on an empty database', async () => {
+    app = await openNative(null, { clockAt: new Date(T0) });
+    let release: () => void = () => undefined;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await app.page.route('**/invoke/load_db', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await app.page.reload();
+    const shell = new ShellPage(app.page);
+    await expect.poll(() => shell.splash.textContent()).toBe('brevlin.');
+    expect(await shell.onboarding.count()).toBe(0);
+    release();
+    await expect.poll(() => shell.onboarding.isVisible()).toBe(true);
+    expect(await shell.splash.count()).toBe(0);
+  });
+
   it('shows the load error when timesheet.db cannot be opened, and writes nothing', async () => {
     const shell = await open(null, (home) => mkdirSync(join(home, 'Documents', 'brevlin', 'timesheet.db'), { recursive: true }));
     await expect.poll(() => app!.page.getByRole('heading', { name: 'Could not read timesheet.db' }).isVisible()).toBe(true);

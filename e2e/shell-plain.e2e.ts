@@ -35,7 +35,7 @@ function running(startedAt: number, projectId = 'p1'): Record<string, unknown> {
 }
 
 describe('screens', () => {
-  it('shows the splash, then the onboarding on an empty data set, which can be skipped', async () => {
+  it('shows the onboarding on an empty data set, which can be skipped', async () => {
     app = await openPlain(site, emptySet(), { clockAt: new Date(T0) });
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
