@@ -37,6 +37,9 @@ describe('shortcuts', () => {
     expect(shortcutFor(key('?', {}, element('<textarea></textarea>')), context)).toBeNull();
     expect(shortcutFor(key('z', { ctrlKey: true }), { ...context, undoHeld: false })).toBeNull();
     expect(shortcutFor(key('?'), { ...context, helpOpen: true })).toBeNull();
+    const editable = element('<div contenteditable="true"></div>');
+    Object.defineProperty(editable, 'isContentEditable', { value: true });
+    expect(shortcutFor(key('?', {}, editable), context)).toBeNull();
     // A checkbox is no text field: undo works while one has the focus.
     expect(shortcutFor(key('z', { ctrlKey: true }, element('<input type="checkbox">')), context)).toEqual({ undo: true });
   });

@@ -35,10 +35,11 @@ const viewKeys: Record<string, string> = {
   ',': 'settings',
 };
 
-/** An input that takes text (not a checkbox or a button) or a text area. */
+/** An input that takes text (not a checkbox or a button), a text area or editable content. */
 export function isTextField(target: EventTarget | null): boolean {
-  if (typeof HTMLTextAreaElement !== 'undefined' && target instanceof HTMLTextAreaElement) return true;
-  if (typeof HTMLInputElement === 'undefined' || !(target instanceof HTMLInputElement)) return false;
+  if (typeof HTMLElement === 'undefined' || !(target instanceof HTMLElement)) return false;
+  if (target instanceof HTMLTextAreaElement || target.isContentEditable) return true;
+  if (!(target instanceof HTMLInputElement)) return false;
   return !['checkbox', 'radio', 'button', 'submit', 'reset', 'range', 'color', 'file', 'image'].includes(target.type);
 }
 
