@@ -252,4 +252,63 @@ export const flows: Flow[] = [
       expect(saved.entries.map((e) => e.note).sort()).toEqual(['alpha', 'beta', 'beta', 'billed', 'delta', 'old']);
     },
   },
+  {
+    name: 'moves the highlighted row with the arrows and deletes it with Delete, not from the search field',
+    seed: {
+      ...seededSet(),
+      entries: [noted('a', 'p1', T0 - hour, 1, 'alpha'), noted('b', 'p1', T0 - 2 * hour, 1, 'beta')],
+    },
+    hash: 'entries',
+    async run(app) {
+      const entries = new EntriesPage(app.page);
+      await entries.rows.first().waitFor();
+      await entries.search.fill('beta');
+      await entries.search.press('Backspace');
+      await entries.search.press('Delete');
+      expect(await entries.search.inputValue()).toBe('bet');
+      await entries.search.fill('');
+      await expect.poll(() => entries.shownNotes()).toEqual(['alpha', 'beta']);
+      await entries.search.blur();
+      await app.page.keyboard.press('ArrowDown');
+      await app.page.keyboard.press('ArrowDown');
+      await app.page.keyboard.press('ArrowDown');
+      await expect.poll(() => entries.row('beta').getAttribute('class')).toBe('row-selected');
+      expect(await entries.row('alpha').getAttribute('class')).toBeNull();
+      await app.page.keyboard.press('Delete');
+      await toastIs(app, 'Deleted entry');
+      await expect.poll(() => entries.shownNotes()).toEqual(['alpha']);
+      expect((await app.saved()).entries.map((e) => e.note)).toEqual(['alpha']);
+    },
+  },
+  {
+    name: 'stops a timer running on a client before deleting the client, and undo brings the time back',
+    seed: {
+      ...seededSet({ runningTimer: { projectId: 'p3', taskId: null, note: 'side work', startedAt: T0 - 10 * 60_000 } }),
+      clients: [
+        { id: 'c1', name: 'Acme', email: '', address: '', defaultRate: 80 },
+        { id: 'c2', name: 'Side', email: '', address: '', defaultRate: 0 },
+      ],
+      projects: [
+        { id: 'p1', clientId: 'c1', name: 'Site', rate: 80, archived: false },
+        { id: 'p3', clientId: 'c2', name: 'Gig', rate: 50, archived: false },
+      ],
+    },
+    hash: 'clients',
+    async run(app) {
+      const clients = new ClientsPage(app.page);
+      await expect.poll(() => app.shell.strip.getAttribute('aria-label')).toBe('Timer running Gig');
+      await clients.row('Side').getByTitle('Delete client + its projects, entries and expenses').click();
+      await expect.poll(() => app.shell.strip.getAttribute('aria-label')).toBe('No timer running');
+      await toastIs(app, 'Delete client + its projects, entries and expenses');
+      const deleted = await app.saved();
+      expect(deleted.clients.map((c) => c.name)).toEqual(['Acme']);
+      expect(deleted.entries ?? []).toEqual([]);
+      expect(deleted.settings.runningTimer ?? null).toBeNull();
+      await app.shell.toastUndo.click();
+      await expect.poll(() => clients.row('Side').count()).toBe(1);
+      const restored = await app.saved();
+      expect(restored.entries.map((e) => [e.projectId, e.note])).toEqual([['p3', 'side work']]);
+      expect(await app.shell.strip.getAttribute('aria-label')).toBe('No timer running');
+    },
+  },
 ];
