@@ -160,6 +160,12 @@ TEST_F(EndToEnd, TheWindowOpensAndThePageRunsUnderItsPolicy) {
     return title.is_string() && title.get<std::string>().find(" \u2014 brevlin \u2014 timesheet.db") != std::string::npos;
   }));
 
+  // Past the splash (which shows until the data set has loaded through the bridge).
+  EXPECT_TRUE(eventually([this] { return driver_->run(session_, "done(document.querySelector('.splash') === null);") == true; },
+                         10s));
+  // Two animation frames: the page has painted what its DOM now holds.
+  driver_->run(session_, "requestAnimationFrame(() => requestAnimationFrame(() => done(1)));");
+  std::this_thread::sleep_for(500ms);
   fs::create_directories(BREVLIN_TEST_OUTPUT);
   const std::string shot = std::string(BREVLIN_TEST_OUTPUT) + "/brevlin-window.png";
   EXPECT_EQ(std::system(("import -window root " + shot).c_str()), 0);
