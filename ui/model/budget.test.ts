@@ -44,6 +44,20 @@ describe('budget rungs', () => {
     expect(seen).toEqual([null, 75, null, 80, 100, null]);
   });
 
+  it.each([
+    // Exact halves of a per cent round up to the next rung.
+    [8.95, 10, 90, 90],
+    [9.95, 10, 100, 100],
+    [17.9, 20, 90, 90],
+    [1.15, 2, 58, 0],
+    [7.45, 10, 75, 75],
+  ])('%s h of a %s h budget: %i per cent, rung %i', (hours, budgetHours, pct, rung) => {
+    const p = { ...site, budgetHours };
+    expect(budgetAlerts([p], hoursOf(hours)).map((a) => [a.pct, a.rung])).toEqual(rung === 0 ? [] : [[pct, rung]]);
+    const armed = updateBudgetNotified([p], hoursOf(hours));
+    expect(armed).toEqual(pct >= 75 ? { p1: { rung: 0, budgetHours } } : {});
+  });
+
   it('crossing several rungs at once gives one alert for the highest', () => {
     expect(budgetAlerts([site], hoursOf(9.5))).toEqual([
       { projectId: 'p1', name: 'Site', rung: 90, pct: 95, hrs: 9.5, budgetHours: 10 },

@@ -1,4 +1,4 @@
-import { roundHalfUp } from './decimal';
+import { roundHalfUp, roundRatio } from './decimal';
 import type { Hours, Percent, Project, TimeEntry } from './types';
 
 /** Per cent of a budget at which an alert is raised, ascending. */
@@ -46,8 +46,9 @@ function budgetOf(project: Project): Hours | null {
   return typeof b === 'number' && Number.isFinite(b) && b !== 0 ? b : null;
 }
 
+// Rounded on the decimal value, so 8.95 h of 10 h is 89.5 % and reaches the 90 rung.
 function percentUsed(hrs: Hours, budget: Hours): Percent {
-  return roundHalfUp((hrs / budget) * 100);
+  return roundRatio(hrs, 100, budget);
 }
 
 /** One alert per active project with a budget that reached a rung above the one announced. */

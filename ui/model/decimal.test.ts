@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { roundHalfUp, roundProduct, roundWithPercent, sumExact } from './decimal';
+import { roundHalfUp, roundProduct, roundRatio, roundWithPercent, sumExact } from './decimal';
 
 describe('roundHalfUp', () => {
   it.each([
@@ -58,5 +58,16 @@ describe('exact sums and products', () => {
     [2.5, 0, 3],
   ])('roundWithPercent(%s, %s %%) = %s', (amount, pct, expected) => {
     expect(roundWithPercent(amount, pct, 0)).toBe(expected);
+  });
+
+  it.each([
+    [2.05, 60, 6, 21], // 123 minutes at 6-minute units; a binary product gives 20
+    [8.95, 100, 10, 90], // 89.5 per cent
+    [1.025, 60, 1, 62],
+    [5, 1, -2, -2], // -2.5 rounds up
+    [-0.1, 1, 1, 0],
+    [1, 1, 0, Infinity],
+  ])('roundRatio(%s, %s, %s) = %s', (a, b, divisor, expected) => {
+    expect(roundRatio(a, b, divisor)).toBe(expected);
   });
 });

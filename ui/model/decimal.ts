@@ -94,3 +94,29 @@ export function roundWithPercent(amount: number, percent: number, decimals: numb
   const product = multiply(toDecimal(amount), factor);
   return toNumber(roundDecimal({ digits: product.digits, scale: product.scale + 2 }, decimals));
 }
+
+function floorDiv(n: bigint, d: bigint): bigint {
+  const q = n / d;
+  return n % d < 0n ? q - 1n : q;
+}
+
+/**
+ * a x b / divisor, computed exactly on the decimal values, rounded half up to a whole number.
+ * Hours to minutes (x 60) and shares to per cent (x 100) land on exact halves that a binary
+ * product misses: 2.05 h is 123 minutes, 8.95 of 10 is 89.5 %. A zero divisor or a non-finite
+ * value gives the binary result.
+ */
+export function roundRatio(a: number, b: number, divisor: number): number {
+  if (!allFinite([a, b, divisor]) || divisor === 0) return roundHalfUp((a * b) / divisor);
+  const product = multiply(toDecimal(a), toDecimal(b));
+  const d = toDecimal(divisor);
+  // product / d = (product.digits x 10^d.scale) / (d.digits x 10^product.scale)
+  let num = product.digits * 10n ** BigInt(d.scale);
+  let den = d.digits * 10n ** BigInt(product.scale);
+  if (den < 0n) {
+    num = -num;
+    den = -den;
+  }
+  const rounded = Number(floorDiv(2n * num + den, 2n * den));
+  return rounded === 0 ? 0 : rounded;
+}

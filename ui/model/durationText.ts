@@ -1,22 +1,31 @@
-import { roundHalfUp } from './decimal';
+import { roundRatio } from './decimal';
 import type { Hours, Minutes } from './types';
 
-/** Hours rounded half up to a step of minutes (0 or less means 15). */
+function stepSize(step: Minutes): Minutes {
+  return step > 0 ? step : 15;
+}
+
+/** Hours rounded half up to a step of minutes (0 or less means 15), on the decimal value. */
 export function roundToStep(hours: Hours, step: Minutes = 0): Hours {
-  const minutes = hours * 60;
-  const size = step > 0 ? step : 15;
-  return (roundHalfUp(minutes / size) * size) / 60;
+  const size = stepSize(step);
+  return (roundRatio(hours, 60, size) * size) / 60;
+}
+
+// Minutes are rounded as minutes: going through hours first (x / 60 x 60) can lose a half.
+function minutesToStep(minutes: Minutes, step: Minutes): Hours {
+  const size = stepSize(step);
+  return (roundRatio(minutes, 1, size) * size) / 60;
 }
 
 const minutesForm = /^(\d+(?:\.\d+)?)\s*(?:m|min|mins|minute|minutes)$/i;
 const hoursForm = /^(\d+(?:\.\d+)?)\s*(?:hr|hrs|hour|hours)$/i;
 
-function clockHours(text: string): Hours {
+function clockMinutes(text: string): Minutes {
   const parts = text.split(':').map((part) => Number(part));
   if (parts.length !== 2 && parts.length !== 3) return 0;
   const [h = 0, m = 0, s = 0] = parts;
   // An unreadable seconds part makes the whole value unreadable; callers read that as no hours.
-  return (Number.isNaN(h) ? 0 : h) + (Number.isNaN(m) ? 0 : m) / 60 + s / 3600;
+  return (Number.isNaN(h) ? 0 : h) * 60 + (Number.isNaN(m) ? 0 : m) + s / 60;
 }
 
 /**
@@ -28,10 +37,10 @@ export function parseDuration(text: string | null | undefined, step: Minutes = 0
   const trimmed = (text ?? '').trim();
   if (trimmed === '') return 0;
   const minutes = minutesForm.exec(trimmed);
-  if (minutes) return roundToStep(Number(minutes[1]) / 60, step);
+  if (minutes) return minutesToStep(Number(minutes[1]), step);
   const hours = hoursForm.exec(trimmed);
   if (hours) return roundToStep(Number(hours[1]), step);
-  if (trimmed.includes(':')) return roundToStep(clockHours(trimmed), step);
+  if (trimmed.includes(':')) return minutesToStep(clockMinutes(trimmed), step);
   const leading = Number.parseFloat(trimmed);
   return roundToStep(Number.isNaN(leading) ? 0 : leading, step);
 }

@@ -40,6 +40,15 @@ describe('durations typed or imported', () => {
     ['   ', 0, 0],
     ['abc', 0, 0],
     ['20m', 6, 0.3],
+    // Half a step exactly rounds up, however the time is written (123 minutes at 6-minute units).
+    ['2:03', 6, 2.1],
+    ['123m', 6, 2.1],
+    ['2.05', 6, 2.1],
+    ['2.05 hours', 6, 2.1],
+    ['8:27', 6, 8.5],
+    ['0:25', 10, 0.5],
+    ['0.5m', 1, 1 / 60],
+    ['61.5 min', 1, 62 / 60],
   ])('parseDuration(%j, step %i) = %s', (text, step, hours) => {
     expect(parseDuration(text, step)).toBeCloseTo(hours, 12);
   });
@@ -53,6 +62,9 @@ describe('durations typed or imported', () => {
     [1.13, 0, 1.25],
     [1.13, 6, 1.1],
     [0.125, 0, 0.25],
+    [2.05, 6, 2.1],
+    [16.15, 6, 16.2],
+    [1.025, 1, 62 / 60],
   ])('roundToStep(%s, %i) = %s', (hours, step, rounded) => {
     expect(roundToStep(hours, step)).toBeCloseTo(rounded, 12);
   });
