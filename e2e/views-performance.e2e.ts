@@ -74,6 +74,11 @@ describe('30,000 entries', () => {
     expect(report('entries list, draw', list)).toBeLessThan(frameBudgetMs);
     await app.page.keyboard.press('Control+2');
     expect(await entries.rows.count()).toBeLessThan(60);
+    // Scrolled to the end, the oldest entries are the ones drawn.
+    await app.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    await expect.poll(() => entries.rows.last().getAttribute('data-row')).toBe('29999');
+    await app.page.evaluate(() => window.scrollTo(0, 0));
+    await expect.poll(() => entries.rows.first().getAttribute('data-row')).toBe('0');
   });
 
   it('answers keystrokes in the search field on Today and in the entries list within a frame', async () => {

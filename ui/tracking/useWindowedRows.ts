@@ -101,7 +101,8 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
   );
 
   if (!windowed) return { start: 0, end: count, before: 0, after: 0, revealRow };
-  const start = Math.min(range.start, count);
+  // A list that shrank under a deep scroll position still draws its last rows.
+  const start = Math.max(0, Math.min(range.start, count - range.size));
   const end = Math.min(start + range.size, count);
   return { start, end, before: start * rowPx.current, after: (count - end) * rowPx.current, revealRow };
 }
