@@ -82,6 +82,7 @@ export function ClientsTab({ db, mutate, del, persona, running, onStop }: Catalo
                       ✕
                     </button>
                   ) : (
+                    // Blocked: the button only says what is in the way.
                     <button
                       type="button"
                       className="linkbtn"

@@ -153,6 +153,24 @@ export const flows: Flow[] = [
     },
   },
   {
+    name: 'prices earlier unpriced hours when a rate is first set on a project at 0',
+    seed: {
+      ...seededSet(),
+      projects: [{ id: 'p1', clientId: 'c1', name: 'Imported', rate: 0, archived: false }],
+      entries: [noted('old', 'p1', T0 - 20 * day, 2, 'imported work')],
+    },
+    hash: 'clients',
+    async run(app) {
+      const clients = new ClientsPage(app.page);
+      await clients.openTab(/^Projects/);
+      await clients.leave('Rate of Imported', '90');
+      await app.shell.navItem('Time Entries').click();
+      const entries = new EntriesPage(app.page);
+      await expect.poll(() => entries.row('imported work').locator('td').nth(5).textContent()).toBe('₹180');
+      expect((await app.saved()).projects[0]).toMatchObject({ rate: 90, rateHistory: [{ from: '2026-05-21', rate: 90 }] });
+    },
+  },
+  {
     name: 'refuses to delete a client with open work and deletes an empty one with undo',
     seed: {
       ...seededSet(),
