@@ -33,6 +33,11 @@ describe('money', () => {
     ['¥', 1500, '¥1,500'],
     ['R$', 1234.56, 'R$1.234,56'],
     ['kr', 1234.5, 'kr1 234,5'],
+    // An amount that rounds to zero carries no minus sign.
+    ['$', -0, '$0'],
+    ['$', -0.004, '$0'],
+    ['€', 0.1 + 0.2 - 0.3 - 1e-16, '€0'],
+    ['$', -0.005, '$-0.01'],
   ])('formatMoney(%s, %s) = %s', (symbol, amount, text) => {
     // Locales group with narrow or plain no-break spaces; the test reads them as spaces.
     expect(formatMoney(symbol, amount).replace(/[\u00a0\u202f]/g, ' ')).toBe(text);

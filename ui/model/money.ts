@@ -35,5 +35,8 @@ function formatFor(locale: string): Intl.NumberFormat {
  * decimals (half away from zero, trailing zeros dropped). The symbol always comes first.
  */
 export function formatMoney(symbol: string, amount: Amount): string {
-  return symbol + formatFor(currencyLocale(symbol)).format(amount);
+  // The number format keeps the sign of a value that rounds to zero ("-0"), which a float
+  // residue such as 0.3 - 0.1 - 0.2 would show; below half a cent the amount is zero.
+  const shown = Math.abs(amount) < 0.005 ? 0 : amount;
+  return symbol + formatFor(currencyLocale(symbol)).format(shown);
 }
