@@ -37,6 +37,8 @@ describe('activity log', () => {
   it('recentActivity gives the newest first; clearActivity empties the log', () => {
     expect(recentActivity(log(30), 8).map((a) => a.ts)).toEqual([29, 28, 27, 26, 25, 24, 23, 22]);
     expect(recentActivity(undefined)).toEqual([]);
+    expect(recentActivity(log(30), 0)).toEqual([]);
+    expect(recentActivity(log(3), 8).map((a) => a.ts)).toEqual([2, 1, 0]);
     const db = dataSet({ activity: log(3) });
     clearActivity(db);
     expect(db.activity).toEqual([]);

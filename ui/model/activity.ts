@@ -24,6 +24,8 @@ export function logActivity(db: DataSet, kind: ActivityKind, detail: string, at:
 
 /** The last `count` items, newest first. */
 export function recentActivity(list: readonly ActivityItem[] | null | undefined, count = 20): ActivityItem[] {
+  // slice(-0) would be the whole list.
+  if (!(count > 0)) return [];
   return (list ?? []).slice(-count).reverse();
 }
 
