@@ -17,8 +17,9 @@ afterEach(async () => {
   app = null;
 });
 
+// The clock stands still at T0 while the page loads (the bridge keeps real timers).
 async function open(seed: SeedSet | null, prepareHome?: (home: string) => void): Promise<ShellPage> {
-  app = await openNative(seed, { clockAt: new Date(T0) }, '', { prepareHome });
+  app = await openNative(seed, { clockAt: new Date(T0), paused: true }, '', { prepareHome });
   const shell = new ShellPage(app.page);
   await shell.waitLoaded();
   return shell;

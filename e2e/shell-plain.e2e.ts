@@ -23,8 +23,9 @@ afterEach(async () => {
   app = null;
 });
 
-async function open(seed: SeedSet | null, hash = '', clockAt = T0): Promise<ShellPage> {
-  app = await openPlain(site, seed, { clockAt: new Date(clockAt) }, hash);
+// The clock stands still at T0 while the page loads: every later moment is the test's choice.
+async function open(seed: SeedSet | null, hash = ''): Promise<ShellPage> {
+  app = await openPlain(site, seed, { clockAt: new Date(T0), paused: true }, hash);
   const shell = new ShellPage(app.page);
   await shell.waitLoaded();
   return shell;
@@ -104,7 +105,7 @@ describe('the running timer', () => {
     const saved = await shell.browserDataSet();
     expect(saved.entries).toHaveLength(1);
     expect(saved.entries[0]).toMatchObject({ projectId: 'p1', startedAt: T0 - 90 * min, billable: true });
-    expect(saved.entries[0]!.endedAt).toBeGreaterThanOrEqual(T0 + 1_000);
+    expect(saved.entries[0]!.endedAt).toBe(T0 + 2_000);
     expect(saved.settings.runningTimer ?? null).toBeNull();
     await app!.page.reload();
     await shell.waitLoaded();
@@ -123,10 +124,8 @@ describe('the running timer', () => {
     await shell.idleBar.getByRole('button', { name: 'Log up to idle' }).click();
     await expect.poll(() => shell.toast.textContent()).toMatch(/^Logged 0:05 \(idle-trimmed\) to Site\.$/);
     const saved = await shell.browserDataSet();
-    // The page mounted just after T0, and nobody touched it since: that was the last input.
-    expect(saved.entries[0]!.startedAt).toBe(T0 - 5 * min);
-    expect(saved.entries[0]!.endedAt).toBeGreaterThanOrEqual(T0);
-    expect(saved.entries[0]!.endedAt).toBeLessThan(T0 + 1_000);
+    // The page mounted at T0 and nobody touched it since: that was the last input.
+    expect(saved.entries[0]).toMatchObject({ startedAt: T0 - 5 * min, endedAt: T0 });
     expect(await shell.idleBar.count()).toBe(0);
     expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
   });

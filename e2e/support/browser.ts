@@ -18,6 +18,12 @@ export const chromiumArgs = [
 export interface PageOptions {
   /** The fixed clock the page starts at. */
   clockAt: Date;
+  /**
+   * Whether the clock stands still at `clockAt` from the start, so that the page mounts at
+   * exactly that moment and no timer fires until the test moves the clock. Otherwise it runs
+   * on from `clockAt` in real time.
+   */
+  paused?: boolean;
   timezoneId?: string;
   locale?: string;
   viewport?: { width: number; height: number };
@@ -55,7 +61,12 @@ export async function openSession(options: PageOptions, initScripts: string[] = 
   page.on('pageerror', (error) => pageErrors.push(error.message));
   // Init scripts first: they run before the fake clock and keep the real timers.
   for (const script of initScripts) await context.addInitScript({ content: script });
-  await page.clock.install({ time: options.clockAt });
+  if (options.paused) {
+    await page.clock.install({ time: options.clockAt.getTime() - 1_000 });
+    await page.clock.pauseAt(options.clockAt);
+  } else {
+    await page.clock.install({ time: options.clockAt });
+  }
   return {
     context,
     page,
