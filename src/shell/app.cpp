@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "platform/frontmost_x11.h"
+#include "platform/os_error.h"
+#include "shell/atomic_file.h"
 #include "shell/main_thread.h"
 #include "store/home.h"
 
@@ -225,19 +227,12 @@ Result<std::string> App::tray_icon_file() const {
   const std::string path = folder + "/brevlin-tray.png";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return fail(ec.message());
+  if (ec) return fail(platform::os_error(ec.value()));
   std::ifstream existing(path, std::ios::binary);
   std::ostringstream old;
   old << existing.rdbuf();
   if (old.str() == context_.assets.icon_png) return path;
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(context_.assets.icon_png.data(), static_cast<std::streamsize>(context_.assets.icon_png.size()));
-    if (!out) return fail("cannot write " + temp);
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) return fail(ec.message());
+  if (auto written = replace_file_atomically(path, context_.assets.icon_png); !written) return fail(written.error());
   return path;
 }
 

@@ -1,14 +1,11 @@
 #include "shell/window_state.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/os_error.h"
+#include "shell/atomic_file.h"
 #include "store/json.h"
 
 namespace brevlin::shell {
@@ -21,35 +18,6 @@ Json read_object(const std::string& path) {
   text << in.rdbuf();
   Json parsed = Json::parse(text.str(), nullptr, false);
   return parsed.is_object() ? parsed : Json::object();
-}
-
-Status write_atomically(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(platform::os_error(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int code = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fail(platform::os_error(code));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int code = errno;
-    ::unlink(temp.c_str());
-    return fail(platform::os_error(code));
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temp.c_str());
-    return fail(platform::os_error(code));
-  }
-  return {};
 }
 
 }  // namespace
@@ -87,7 +55,7 @@ Status save_window_state_file(const std::string& path, const std::string& label,
                     {"y", g.y},                 {"prev_x", g.prev_x},       {"prev_y", g.prev_y},
                     {"maximized", g.maximized}, {"visible", g.visible},     {"decorated", g.decorated},
                     {"fullscreen", g.fullscreen}};
-  return write_atomically(path, all.dump(2) + "\n");
+  return replace_file_atomically(path, all.dump(2) + "\n");
 }
 
 }  // namespace brevlin::shell

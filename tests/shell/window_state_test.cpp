@@ -61,17 +61,16 @@ TEST(WindowState, IgnoresMissingDamagedOrIncompleteFiles) {
   EXPECT_TRUE(load_window_state(file.string(), "main"));
 }
 
-TEST(WindowState, AFailedWriteKeepsTheOldFile) {
+TEST(WindowState, AFailedWriteIsReportedAndLeavesNothingBehind) {
   testing::TempHome home;
-  const fs::path file = home.path() / "state.json";
-  ASSERT_TRUE(save_window_state_file(file.string(), "main", WindowGeometry{900, 700}).ok());
-  const std::string before = read(file);
-  // A folder where the temporary file would go makes the write fail.
-  fs::create_directories(file.string() + ".tmp");
+  const fs::path file = home.path() / "app" / "state.json";
+  // A folder where the file should be: the rename over it fails.
+  fs::create_directories(file);
   const Status failed = save_window_state_file(file.string(), "main", WindowGeometry{1000, 700});
   ASSERT_FALSE(failed.ok());
-  EXPECT_NE(failed.error().find("(os error "), std::string::npos) << failed.error();
-  EXPECT_EQ(read(file), before);
+  EXPECT_EQ(failed.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_directory(file));
 }
 
 }  // namespace

@@ -1,16 +1,11 @@
 #include "shell/updater/updater.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
 
-#include "platform/os_error.h"
+#include "shell/atomic_file.h"
 #include "shell/updater/minisign.h"
 
 namespace brevlin::shell {
@@ -33,19 +28,6 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
   return n;
 }
 
-Status write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(platform::os_error(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string running_executable_path() {
@@ -53,30 +35,6 @@ std::string running_executable_path() {
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return {};
   return std::string(buffer, static_cast<std::size_t>(n));
-}
-
-Status replace_file_atomically(const std::string& target, const std::string& bytes) {
-  struct stat info {};
-  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0755;
-  std::string temp = target + ".update-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail(platform::os_error(errno));
-  Status written = write_all(fd, bytes);
-  if (written && ::fchmod(fd, mode) != 0) written = fail(platform::os_error(errno));
-  if (written && ::fsync(fd) != 0) written = fail(platform::os_error(errno));
-  if (::close(fd) != 0 && written) written = fail(platform::os_error(errno));
-  if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = fail(platform::os_error(errno));
-  if (!written) {
-    ::unlink(temp.c_str());
-    return written;
-  }
-  const std::string folder = std::filesystem::path(target).parent_path().string();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return {};
 }
 
 Updater::Updater(UpdaterSettings settings) : settings_(std::move(settings)) {}
@@ -151,7 +109,7 @@ Status Updater::download_and_install(const std::string& version) {
   if (auto verified = verify_minisign(*package, settings_.pubkey, manifest->signature); !verified) {
     return fail(verified.error());
   }
-  return replace_file_atomically(settings_.install_target, *package);
+  return replace_file_atomically(settings_.install_target, *package, 0755);
 }
 
 }  // namespace brevlin::shell

@@ -24,10 +24,6 @@ struct UpdaterSettings {
 // names the replaced, deleted file).
 std::string running_executable_path();
 
-// Writes `bytes` beside `target` (temporary file, same mode as the target, fsync), renames
-// it over the target and syncs the folder; removes the temporary file on failure.
-Status replace_file_atomically(const std::string& target, const std::string& bytes);
-
 class Updater {
  public:
   explicit Updater(UpdaterSettings settings);

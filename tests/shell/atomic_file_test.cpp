@@ -1,0 +1,47 @@
+// Files the shell writes in place of older ones are replaced whole or not at all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/atomic_file.h"
+#include "support/temp_home.h"
+
+namespace brevlin::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ReplaceFileAtomically, ReplacesKeepingTheModeOrCreatesWithTheGivenOne) {
+  testing::TempHome home;
+  const fs::path exe = home.path() / "tool";
+  std::ofstream(exe) << "old";
+  fs::permissions(exe, fs::perms(0750));
+  ASSERT_TRUE(replace_file_atomically(exe.string(), std::string("new\0bytes", 9)).ok());
+  EXPECT_EQ(read(exe), std::string("new\0bytes", 9));
+  EXPECT_EQ(fs::status(exe).permissions() & fs::perms::all, fs::perms(0750));
+  const fs::path fresh = home.path() / "fresh.json";
+  ASSERT_TRUE(replace_file_atomically(fresh.string(), "{}", 0600).ok());
+  EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms(0600));
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 2);
+}
+
+TEST(ReplaceFileAtomically, AFailureLeavesTheOldStateAndNoTemporaryFile) {
+  testing::TempHome home;
+  const fs::path missing_folder = home.path() / "no" / "such" / "file";
+  EXPECT_EQ(replace_file_atomically(missing_folder.string(), "x").error(), "No such file or directory (os error 2)");
+  const fs::path folder = home.path() / "taken";
+  fs::create_directories(folder / "inside");
+  EXPECT_EQ(replace_file_atomically(folder.string(), "x").error(), "Is a directory (os error 21)");
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace brevlin::shell
