@@ -75,14 +75,16 @@ Db::Db(Db&& other) noexcept : db_(std::exchange(other.db_, nullptr)), cache_(std
 
 Db& Db::operator=(Db&& other) noexcept {
   if (this != &other) {
-    this->~Db();
+    close();
     db_ = std::exchange(other.db_, nullptr);
     cache_ = std::move(other.cache_);
   }
   return *this;
 }
 
-Db::~Db() {
+Db::~Db() { close(); }
+
+void Db::close() noexcept {
   for (auto& c : cache_) sqlite3_finalize(c->stmt);
   cache_.clear();
   if (db_ != nullptr) sqlite3_close_v2(db_);

@@ -76,6 +76,8 @@ class Db {
 
  private:
   explicit Db(sqlite3* db) : db_(db) {}
+  // Finalizes the cached statements and closes the connection; leaves an empty Db.
+  void close() noexcept;
   sqlite3* db_ = nullptr;
   // Most recently used last; entries are heap-held so a lent-out slot never moves.
   std::vector<std::unique_ptr<CachedStatement>> cache_;

@@ -70,5 +70,26 @@ TEST(OpenDb, StatementsInUseAreNeverEvictedOrShared) {
   EXPECT_EQ(*outer->text(0), "b");
 }
 
+// Moving one connection over another closes the old one and hands over the new one whole,
+// its cached statements included.
+TEST(OpenDb, MoveAssignmentTakesOverTheOtherConnection) {
+  testing::TempHome home;
+  auto first = open_db(home.db_path());
+  auto second = open_db(home.db_path());
+  ASSERT_TRUE(first.ok() && second.ok());
+  Db target = std::move(*first);
+  Db source = std::move(*second);
+  ASSERT_TRUE(target.exec("INSERT INTO kv (name, data) VALUES ('a', '1')").ok());
+  for (const char* sql : {"SELECT 1", "SELECT 2"}) ASSERT_TRUE(target.prepare(sql).ok());
+  ASSERT_TRUE(source.prepare("SELECT data FROM kv WHERE name = 'a'").ok());
+
+  target = std::move(source);
+  auto stmt = target.prepare("SELECT data FROM kv WHERE name = 'a'");
+  ASSERT_TRUE(stmt.ok()) << stmt.error();
+  ASSERT_TRUE(*stmt->step());
+  EXPECT_EQ(*stmt->text(0), "1");
+  EXPECT_EQ(source.raw(), nullptr);
+}
+
 }  // namespace
 }  // namespace brevlin
