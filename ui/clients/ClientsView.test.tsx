@@ -108,6 +108,8 @@ describe('ClientsView projects tab', () => {
     harness.seed(dataSet());
     render(<Catalogue />);
     openTab(/^Projects/);
+    expect(screen.getByText('No projects. Add a client first.')).toBeTruthy();
+    expect([...(screen.getByLabelText('Client') as HTMLSelectElement).options].map((o) => o.text)).toEqual(['(no clients yet)']);
     const field = screen.getByPlaceholderText('Project name');
     fireEvent.change(field, { target: { value: 'Site' } });
     fireEvent.click(screen.getByText('＋ Add'));

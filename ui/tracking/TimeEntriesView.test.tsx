@@ -257,4 +257,20 @@ describe('ManualEntryCard', () => {
     log();
     expect(harness.toasts).toEqual(['Pick a project, add hours more than 0.']);
   });
+
+  it('offers the persona’s tag suggestions and its tag words', () => {
+    const db = fixture();
+    mount({ ...db, settings: { ...db.settings, persona: 'architecture' } });
+    const tags = screen.getByLabelText('Tags') as HTMLInputElement;
+    expect(tags.placeholder).toBe('Variation e.g. VO1, VO2');
+    expect(tags.getAttribute('list')).toBe('brevlin-tag-suggestions');
+    const options = document.getElementById('brevlin-tag-suggestions')!.querySelectorAll('option');
+    expect([...options].map((o) => o.value)).toEqual(['VO1', 'VO2']);
+  });
+
+  it('suggests the last distinct notes of the chosen project', () => {
+    mount(fixture());
+    const options = document.getElementById('notes-manual')!.querySelectorAll('option');
+    expect([...options].map((o) => o.value)).toEqual(['zero', 'billed', 'free', 'old', 'four']);
+  });
 });
