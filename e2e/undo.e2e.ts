@@ -90,3 +90,31 @@ describe('delete and undo', () => {
     expect(await shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
   });
 });
+
+describe('context menu', () => {
+  it('opens inside the window at its edge, closes on a click outside and on Escape', async () => {
+    await openEntries();
+    const page = app!.page;
+    const viewport = page.viewportSize()!;
+    const row = page.getByRole('row').filter({ has: page.getByLabel('Select first') });
+    const box = (await row.boundingBox())!;
+    // Right-click the row as far right as the window allows, then near the bottom.
+    await row.click({ button: 'right', position: { x: box.width - 2, y: box.height / 2 } });
+    const menu = page.getByRole('menu');
+    await expect.poll(() => menu.isVisible()).toBe(true);
+    const drawn = (await menu.boundingBox())!;
+    expect(drawn.x + drawn.width).toBeLessThanOrEqual(viewport.width);
+    expect(drawn.y + drawn.height).toBeLessThanOrEqual(viewport.height);
+    await page.mouse.click(600, viewport.height / 2);
+    await expect.poll(() => menu.count()).toBe(0);
+
+    await page.setViewportSize({ width: viewport.width, height: Math.ceil(box.y + box.height + 20) });
+    await row.click({ button: 'right', position: { x: 20, y: box.height - 2 } });
+    await expect.poll(() => menu.isVisible()).toBe(true);
+    const low = (await menu.boundingBox())!;
+    expect(low.y + low.height).toBeLessThanOrEqual(Math.ceil(box.y + box.height + 20));
+    expect(low.y).toBeGreaterThanOrEqual(0);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => menu.count()).toBe(0);
+  });
+});
