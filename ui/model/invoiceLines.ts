@@ -1,5 +1,6 @@
 import { roundHalfUp, roundProduct, sumExact } from './decimal';
 import { billableHours, rateAt } from './rates';
+import { readOnlySnapshot } from './snapshot';
 import type { DataSet, Hours, InvoiceLine, RatePerHour, TimeEntry } from './types';
 
 export type LineMode = 'project' | 'flat';
@@ -26,7 +27,9 @@ interface Group {
  * per project and rate, hours summed then rounded to 2 decimals, amount = hours x rate rounded
  * to 2 decimals; mode "flat" gives one unrounded line per entry.
  */
-export function linesFromEntries(db: DataSet, entryIds: readonly string[], mode: LineMode = 'project'): InvoiceLine[] {
+export function linesFromEntries(given: DataSet, entryIds: readonly string[], mode: LineMode = 'project'): InvoiceLine[] {
+  // The lines are new objects, so the set is only read: inside a change, from one snapshot.
+  const db = readOnlySnapshot(given);
   const wanted = new Set(entryIds);
   const entries = db.entries.filter((e) => wanted.has(e.id));
   if (mode === 'flat') return entries.map((e) => flatLine(db, e));

@@ -1,3 +1,4 @@
+import { freeze, produce } from 'immer';
 import { describe, expect, it } from 'vitest';
 import { amountPaid, invoiceTotals, paymentLinks } from './invoiceTotals';
 import { linesFromEntries } from './invoiceLines';
@@ -42,6 +43,30 @@ describe('linesFromEntries', () => {
       { description: 'App', hours: 1, rate: 40.05, amount: 40.05 },
       { description: 'Work', hours: 1, rate: 0, amount: 0 },
     ]);
+  });
+
+  it('inside a change, reads the entries and rates as the change has left them so far', () => {
+    const frozen = freeze(db, true);
+    const outside = linesFromEntries(frozen, ['s1', 'a1']);
+    let untouched: unknown;
+    let edited: unknown;
+    const next = produce(frozen, (draft) => {
+      untouched = linesFromEntries(draft, ['s1', 'a1']);
+      draft.projects[0]!.rate = 80;
+      const added = entry({ id: 'new', projectId: 'site', startedAt: at(2024, 3, 5), minutes: 40 });
+      draft.entries.push(added);
+      edited = linesFromEntries(draft, ['s1', 'a1', 'new']);
+      // Reading froze nothing that the change may still edit.
+      draft.entries[1]!.note = 'still a draft';
+      added.note = 'added';
+    });
+    expect(untouched).toEqual(outside);
+    expect(edited).toEqual([
+      { description: 'App (1 entry)', hours: 0.5, rate: 40.05, amount: 20.03 },
+      { description: 'Site (2 entries)', hours: 1, rate: 80, amount: 80 },
+    ]);
+    expect(next.entries[1]!.note).toBe('still a draft');
+    expect(next.entries.at(-1)!.note).toBe('added');
   });
 
   it('ignores ids that are not entries', () => {

@@ -1,5 +1,6 @@
 import { roundHalfUp } from './decimal';
 import { dayStartMs } from './days';
+import { readOnlySnapshot } from './snapshot';
 import type { DataSet, DurationMs, EpochMs, Hours, Project, RatePerHour, TimeEntry } from './types';
 
 interface RateSteps {
@@ -30,7 +31,10 @@ function buildIndex(projects: readonly Project[]): Map<string, RateSteps> {
   return index;
 }
 
-function projectIndex(projects: readonly Project[]): Map<string, RateSteps> {
+function projectIndex(given: readonly Project[]): Map<string, RateSteps> {
+  // Inside a change the projects are a draft: an untouched one reads as its frozen original,
+  // indexed once; an edited one as a snapshot of its current state.
+  const projects = readOnlySnapshot(given);
   if (!Object.isFrozen(projects)) return buildIndex(projects);
   let index = indexes.get(projects);
   if (!index) {

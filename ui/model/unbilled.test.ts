@@ -1,3 +1,4 @@
+import { freeze, produce } from 'immer';
 import { describe, expect, it } from 'vitest';
 import { dataSet, entry, expense, project } from './testing/builders';
 import { unbilledEntries, unbilledEntriesOfClient, unbilledLinesForClient } from './unbilled';
@@ -60,5 +61,17 @@ describe('unbilled items', () => {
     const result = unbilledLinesForClient(none, 'c1');
     expect(result.fixedProjectIds).toEqual([]);
     expect(result.lines.map((l) => l.description)).toEqual(['Expense: Taxi']);
+  });
+
+  it('inside a change, bills what the change has left unbilled so far, and its entries stay editable', () => {
+    const frozen = freeze(db, true);
+    const next = produce(frozen, (draft) => {
+      draft.entries[0]!.invoicedId = 'i5';
+      const result = unbilledLinesForClient(draft, 'c1');
+      expect(result.entryIds).toEqual(['f1', 'b1']);
+      expect(result.lines.map((l) => l.description)).toEqual(['Fixed fee — Launch', 'Old (1 entry)', 'Expense: Taxi']);
+      for (const e of unbilledEntriesOfClient(draft, 'c1')) e.invoicedId = 'i6';
+    });
+    expect(next.entries.map((e) => e.invoicedId)).toEqual(['i5', 'i6', null, 'i9', 'i6', null]);
   });
 });

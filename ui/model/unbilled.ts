@@ -1,4 +1,5 @@
 import { linesFromEntries } from './invoiceLines';
+import { readOnlySnapshot } from './snapshot';
 import type { DataSet, InvoiceLine, TimeEntry } from './types';
 
 export interface UnbilledLines {
@@ -29,7 +30,9 @@ export function unbilledEntriesOfClient(db: DataSet, clientId: string): TimeEntr
  * project with an unbilled fixed fee and at least one unbilled entry (its entries are billed by
  * the fee), hour lines for the other entries, then one line per billable unbilled expense.
  */
-export function unbilledLinesForClient(db: DataSet, clientId: string): UnbilledLines {
+export function unbilledLinesForClient(given: DataSet, clientId: string): UnbilledLines {
+  // Only ids and new lines leave here, so the set is only read: inside a change, from one snapshot.
+  const db = readOnlySnapshot(given);
   const entries = unbilledEntriesOfClient(db, clientId);
   const entryIds = entries.map((e) => e.id);
   const expenses = db.expenses.filter((x) => x.clientId === clientId && x.billable === true && !x.invoicedId);
