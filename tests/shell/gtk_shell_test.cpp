@@ -382,6 +382,41 @@ TEST_F(ShellApp, EventsArriveAsDataFromMenuTrayAndShortcut) {
   EXPECT_EQ(js("return String(window.__pwned) + document.querySelectorAll('img').length"), "undefined0");
 }
 
+TEST_F(ShellApp, EditMenuItemsActOnThePage) {
+  start(kProbe);
+  std::vector<GtkWidget*> items;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(app_->main_window()));
+  GList* parts = gtk_container_get_children(GTK_CONTAINER(children->data));
+  for (GList* l = parts; l; l = l->next) {
+    if (GTK_IS_MENU_BAR(l->data)) collect_items(GTK_WIDGET(l->data), items);
+  }
+  g_list_free(parts);
+  g_list_free(children);
+  const auto choose = [&items](const std::string& label) {
+    for (GtkWidget* item : items) {
+      if (!GTK_IS_SEPARATOR_MENU_ITEM(item) && label_of(item) == label) {
+        gtk_menu_item_activate(GTK_MENU_ITEM(item));
+        return;
+      }
+    }
+    FAIL() << "no menu item " << label;
+  };
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+  js("const i = document.createElement('input'); i.id = 'field'; i.value = 'hello'; document.body.appendChild(i);"
+     "i.focus(); i.setSelectionRange(5, 5); return 1");
+  const auto field = [this] {
+    return js("const i = document.getElementById('field'); return i.value + ' ' + i.selectionStart + '-' + i.selectionEnd");
+  };
+  choose("Select All");
+  EXPECT_TRUE(testing::spin_until([&] { return field() == "hello 0-5"; }, std::chrono::seconds(5))) << field();
+  choose("Cut");
+  EXPECT_TRUE(testing::spin_until([&] { return field() == " 0-0"; }, std::chrono::seconds(5))) << field();
+  choose("Paste");
+  EXPECT_TRUE(testing::spin_until([&] { return field() == "hello 5-5"; }, std::chrono::seconds(5))) << field();
+  choose("Undo");
+  EXPECT_TRUE(testing::spin_until([&] { return field() == " 0-0"; }, std::chrono::seconds(5))) << field();
+}
+
 TEST_F(ShellApp, NavigationAwayFromTheAppIsRefused) {
   start(kProbe);
   js("location.href = 'https://example.com/'; return 1");
