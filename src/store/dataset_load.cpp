@@ -117,17 +117,22 @@ struct Gathered {
 
 // Reads the items table in storage order: letting SQLite sort the rows (ORDER BY collection,
 // seq) makes it copy every record through its sorter, several times slower than this scan
-// plus an in-memory sort of small row descriptors.
-Result<Gathered> gather_records(Db& db, const std::set<CaptureJournal::Key>& journal,
-                                std::vector<CaptureJournal::Key>& delivered) {
+// plus an in-memory sort of small row descriptors. `delivered` receives the journaled keys
+// among the rows read.
+Result<Gathered> gather_records(Db& db, std::vector<CaptureJournal::Key>& delivered) {
   Gathered out;
   out.text.reserve(file_size_hint(db));
   auto stmt = db.prepare("SELECT collection, id, seq, data FROM items");
   if (!stmt) return fail(stmt.error());
   std::string scratch;
   std::size_t last = 0;
-  for (;;) {
+  std::set<CaptureJournal::Key> journal;
+  for (bool first = true;; first = false) {
     auto row = stmt->step();
+    // The first step fixes what this scan sees. The capture server notes a row before it
+    // commits, so every row visible from here on is in a journal taken now; one taken
+    // earlier could miss a row committed in between, which would then never be forgotten.
+    if (first) journal = CaptureJournal::instance().snapshot();
     if (!row) return fail(row.error());
     if (!*row) break;
     const auto collection = stmt->text(0);
@@ -170,9 +175,8 @@ Result<std::string> load_dataset(Db& db) {
   move_stored_stray_passwords(db);
   ReplyWriter reply(settings_text(db));
 
-  const std::set<CaptureJournal::Key> journal = CaptureJournal::instance().snapshot();
   std::vector<CaptureJournal::Key> delivered;
-  auto gathered = gather_records(db, journal, delivered);
+  auto gathered = gather_records(db, delivered);
   if (!gathered) return fail(gathered.error());
   sort_for_load(*gathered);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "store/capture_journal.h"
@@ -270,6 +271,32 @@ TEST_F(CaptureJournalTest, SaveCarryingTheRowForgetsItAndLaterDeletionHolds) {
   auto stored = rows();
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(std::get<1>(stored[0]), "cap2");
+}
+
+// The capture server commits a row just as a load begins reading: the load hands it to the UI,
+// so the UI owns it from then on and a save without it is a deletion.
+TEST_F(CaptureJournalTest, RowCommittedAsTheLoadStartsReadingBelongsToTheUi) {
+  struct Hook {
+    std::function<void()> insert;
+    bool inserted = false;
+  } hook{[this] { capture_insert("entries", "cli1", 9999); }};
+  const auto on_statement = [](unsigned, void* context, void*, void* sql) -> int {
+    auto* state = static_cast<Hook*>(context);
+    if (!state->inserted && std::string_view(static_cast<const char*>(sql)).find("FROM items") != std::string_view::npos) {
+      state->inserted = true;
+      state->insert();
+    }
+    return 0;
+  };
+  Db db = open();
+  sqlite3_trace_v2(db.raw(), SQLITE_TRACE_STMT, on_statement, &hook);
+  auto loaded = load_dataset(db);
+  ASSERT_TRUE(loaded.ok()) << loaded.error();
+  ASSERT_TRUE(hook.inserted);
+  ASSERT_EQ(*loaded, R"({"entries":[{"id":"cli1"}]})");
+  EXPECT_FALSE(journaled("entries", "cli1"));
+  save(Json::parse(R"({"entries":[]})"));
+  EXPECT_TRUE(rows().empty());
 }
 
 TEST_F(CaptureJournalTest, FailedSaveForgetsNothing) {
