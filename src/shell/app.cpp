@@ -101,6 +101,7 @@ App::~App() {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));
   }
+  if (view_) g_signal_handlers_disconnect_by_data(view_->view(), this);
   view_.reset();
   if (application_) g_object_unref(application_);
 }
