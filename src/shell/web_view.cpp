@@ -83,6 +83,15 @@ WebViewHost::WebViewHost(WebKitWebContext* web_context, const AppContext& contex
   webkit_settings_set_enable_developer_extras(settings, context.dev_build ? TRUE : FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  // The page's nudges and budget alerts may show desktop notifications; nothing else the
+  // page could ask for (location, camera, microphone, ...) is granted.
+  g_signal_connect(view_, "permission-request", G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request,
+                                                              gpointer) -> gboolean {
+                     if (WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) webkit_permission_request_allow(request);
+                     else webkit_permission_request_deny(request);
+                     return TRUE;
+                   }),
+                   nullptr);
 }
 
 WebViewHost::~WebViewHost() {

@@ -348,6 +348,10 @@ TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
   // The updater answers from its worker thread through the main loop.
   EXPECT_EQ(js("return await window.__BREVLIN__.checkUpdate().then(u => 'resolved ' + u, e => e)"),
             "updates are not configured in this build");
+  // Desktop notifications are granted to the page; location is not.
+  EXPECT_EQ(js("return await Notification.requestPermission()"), "granted");
+  EXPECT_EQ(js("return await new Promise(r => navigator.geolocation.getCurrentPosition(() => r('granted'), e => r('denied ' + e.code)))"),
+            "denied 1");
   // The bridge object cannot be replaced by the page.
   EXPECT_EQ(js("window.__BREVLIN__ = null; return typeof window.__BREVLIN__.invoke"), "function");
 }
