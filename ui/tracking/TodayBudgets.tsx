@@ -1,5 +1,5 @@
 import type { Hours, Project, RunningTimer } from '../model/types';
-import { budgetRow, runningHours } from './todayFigures';
+import { budgetRow, oneDecimal, runningHours } from './todayFigures';
 
 const shownRows = 5;
 
@@ -26,7 +26,7 @@ export function TodayBudgets({ projects, hoursByProject, running, now }: TodayBu
             <span style={{ flex: 1 }}>
               {project.name}{' '}
               <span className="sub mono">
-                {row.used.toFixed(1)}/{project.budgetHours}h · {row.percent}%
+                {oneDecimal(row.used)}/{project.budgetHours}h · {row.percent}%
               </span>
             </span>
             <span style={{ width: 160, maxWidth: 160, height: 8, borderRadius: 4, background: 'var(--paper-deep)', overflow: 'hidden' }}>

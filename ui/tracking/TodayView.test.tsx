@@ -123,6 +123,20 @@ describe('TodayView', () => {
     expect(screen.getByText('OVER')).toBeTruthy();
   });
 
+  it('rounds the budget and goal figures half up on their decimal value', () => {
+    const db = dataSet({
+      settings: { ...dataSet().settings, dailyGoalHours: 10 },
+      clients: [client({ id: 'c1' })],
+      projects: [project({ id: 'p1', name: 'Site', budgetHours: 10 })],
+      // 1 h 27 min = 1.45 h: 14.5 % of the budget.
+      entries: [entry({ id: 'e1', note: 'Work', startedAt: now - 2 * hour, minutes: 87 })],
+    });
+    show(db);
+    expect(screen.getByText('1.5/10h · 15%')).toBeTruthy();
+    expect(screen.getByText(/1\.5 \/ 10h/)).toBeTruthy();
+    expect(screen.getByTestId('goal-fill').style.width).toBe('15%');
+  });
+
   it('restarts recent work from its chip and caps the budgets card at five rows', () => {
     const projects = Array.from({ length: 7 }, (_, i) => project({ id: `p${i}`, name: `P${i}`, budgetHours: 10 }));
     const db = dataSet({

@@ -16,6 +16,7 @@ import {
   goalColor,
   goalPercent,
   hoursPerProject,
+  oneDecimal,
   rawHours,
   shortDate,
   todaysEntries,
@@ -172,7 +173,7 @@ function GoalBar({ todayHours, goal }: { todayHours: number; goal: number }) {
       <div className="sub mono" style={{ display: 'flex', justifyContent: 'space-between' }}>
         <span>Daily goal</span>
         <span>
-          {todayHours.toFixed(1)} / {goal}h {percent >= 100 ? '✓' : ''}
+          {oneDecimal(todayHours)} / {goal}h {percent >= 100 ? '✓' : ''}
         </span>
       </div>
       <div style={{ height: 8, borderRadius: 4, background: 'var(--paper-deep)', overflow: 'hidden' }}>

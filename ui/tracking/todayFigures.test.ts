@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { client, dataSet, entry, project } from '../model/testing/builders';
-import { budgetProjects, budgetRow, goalColor, goalPercent, todaysEntries, unbilledByCurrency } from './todayFigures';
+import { budgetProjects, budgetRow, goalColor, goalPercent, oneDecimal, todaysEntries, unbilledByCurrency } from './todayFigures';
 
 describe('unbilledByCurrency', () => {
   it('groups billable uninvoiced value by the client currency, in first-met order', () => {
@@ -43,6 +43,9 @@ describe('daily goal', () => {
     [3, 6, 50, 'var(--signal)'],
     [2.9, 6, 48, 'var(--void)'],
     [0, 6, 0, 'var(--void)'],
+    // 99.5 % on the decimal value; the binary quotient is 99.4999…
+    [9.95, 10, 100, 'var(--paid)'],
+    [4.95, 10, 50, 'var(--signal)'],
   ])('%s of %s hours → %s%% in %s', (hours, goal, percent, color) => {
     expect(goalPercent(hours, goal)).toBe(percent);
     expect(goalColor(goalPercent(hours, goal))).toBe(color);
@@ -57,11 +60,24 @@ describe('budgets', () => {
     [8, 80, 'var(--signal)', '80%'],
     [7.5, 75, 'var(--signal)', '75%'],
     [7.4, 74, 'var(--paid)', null],
+    // 89.5 % reaches the 90 rung, as it does for the budget alerts.
+    [8.95, 90, 'var(--alert)', '90%'],
+    [7.45, 75, 'var(--signal)', '75%'],
   ])('%s of 10 h → %s%%', (used, percent, color, chip) => {
     const row = budgetRow(project({ id: 'p', budgetHours: 10 }), used);
     expect(row.percent).toBe(percent);
     expect(row.barColor).toBe(color);
     expect(row.chip?.text ?? null).toBe(chip);
+  });
+
+  it.each([
+    [1.45, '1.5'],
+    [0.35, '0.4'],
+    [9.04, '9.0'],
+    [0, '0.0'],
+    [10.55, '10.6'],
+  ])('shows %s hours as %s', (hours, text) => {
+    expect(oneDecimal(hours)).toBe(text);
   });
 
   it('tracks projects with a budget that are not archived', () => {

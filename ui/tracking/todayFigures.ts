@@ -1,5 +1,6 @@
 // The figures of the Today view, derived from the data set.
 import { addLocalDays, dayStartMs, toDayString } from '../model/days';
+import { roundHalfUp, roundRatio } from '../model/decimal';
 import { cachedEntryValue } from '../model/entryValues';
 import { clientCurrency } from '../model/projectCurrency';
 import { unbilledEntries } from '../model/unbilled';
@@ -60,9 +61,17 @@ export function todaysEntries(entries: readonly TimeEntry[], now: EpochMs): Time
   return found;
 }
 
+// Shares are rounded on their decimal value, as the budget alerts round them: 9.95 of 10 hours
+// is 99.5 % and shows as 100, where the binary quotient (99.4999…) would fall short.
+
 /** Percent of the daily goal reached, capped at 100. */
 export function goalPercent(todayHours: Hours, goalHours: Hours): number {
-  return Math.min(100, Math.round((todayHours / goalHours) * 100));
+  return Math.min(100, roundRatio(todayHours, 100, goalHours));
+}
+
+/** Hours with one decimal, rounded half up on the decimal value (1.45 shows as 1.5). */
+export function oneDecimal(hours: Hours): string {
+  return roundHalfUp(hours, 1).toFixed(1);
 }
 
 export function goalColor(percent: number): string {
@@ -85,7 +94,7 @@ export interface BudgetRow {
 
 export function budgetRow(project: Project, used: Hours): BudgetRow {
   const budget = Number(project.budgetHours);
-  const percent = Math.min(150, Math.round((used / budget) * 100));
+  const percent = Math.min(150, roundRatio(used, 100, budget));
   const barColor = percent >= 90 ? 'var(--alert)' : percent >= 75 ? 'var(--signal)' : 'var(--paid)';
   let chip: BudgetRow['chip'] = null;
   if (percent >= 100) chip = { text: 'OVER', color: 'var(--alert)' };
