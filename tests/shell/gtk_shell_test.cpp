@@ -348,6 +348,14 @@ TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
   // The updater answers from its worker thread through the main loop.
   EXPECT_EQ(js("return await window.__BREVLIN__.checkUpdate().then(u => 'resolved ' + u, e => e)"),
             "updates are not configured in this build");
+  // A frame gets no bridge of its own, and a message without the bridge's key is refused.
+  EXPECT_EQ(js("const f = document.createElement('iframe'); f.srcdoc = '<p>frame</p>';"
+               "await new Promise(r => { f.onload = r; document.body.appendChild(f); });"
+               "const w = f.contentWindow; const own = typeof w.__BREVLIN__;"
+               "const reply = await w.webkit.messageHandlers.brevlin.postMessage("
+               "JSON.stringify({kind: 'invoke', name: 'load_db', args: '{}'}));"
+               "return own + ' ' + reply"),
+            R"(undefined {"ok":false,"value":"bridge call refused: not from the application's page"})");
   // Desktop notifications are granted to the page; location is not.
   EXPECT_EQ(js("return await Notification.requestPermission()"), "granted");
   EXPECT_EQ(js("return await new Promise(r => navigator.geolocation.getCurrentPosition(() => r('granted'), e => r('denied ' + e.code)))"),
