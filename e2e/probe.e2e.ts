@@ -1,6 +1,6 @@
 // The page's inline start-up probe: it must survive the build byte for byte (the content
 // security policy allows it by its hash) and report a failed start in the title.
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { openPlain, startStaticSite, type PlainApp } from './support/modes';
@@ -37,6 +37,15 @@ describe('start-up probe', () => {
     // One module script and one stylesheet, both from ./assets/index-<hash>.
     expect(built.match(/<script type="module" crossorigin src="\.\/assets\/index-[\w-]+\.js"><\/script>/g)).toHaveLength(1);
     expect(built.match(/<link rel="stylesheet" crossorigin href="\.\/assets\/index-[\w-]+\.css">/g)).toHaveLength(1);
+  });
+
+  it('builds one script and one stylesheet, and the script evaluates no strings', () => {
+    const assets = readdirSync(join(distDir, 'assets'));
+    expect(assets.filter((name) => name.endsWith('.js'))).toHaveLength(1);
+    expect(assets.filter((name) => name.endsWith('.css'))).toHaveLength(1);
+    expect(assets).toHaveLength(2);
+    const script = readFileSync(join(distDir, 'assets', assets.find((name) => name.endsWith('.js'))!), 'utf8');
+    expect(script).not.toMatch(/\beval\(|new Function\(/);
   });
 
   it('reports BLANK when nothing mounts within 2 s', async () => {
