@@ -392,6 +392,17 @@ TEST_F(ShellApp, EventsArriveAsDataFromMenuTrayAndShortcut) {
                                  Json::array({"menu-event", "new_invoice"}), Json::array({"tray-toggle", nullptr}),
                                  Json::array({"tray-toggle", nullptr})}));
   EXPECT_EQ(js("return String(window.__pwned) + document.querySelectorAll('img').length"), "undefined0");
+
+  // An unlistened handler hears nothing more; the others still do.
+  ASSERT_EQ(js("window.__late = []; const stop = await window.__BREVLIN__.listen('menu-event', e => window.__late.push(e.payload));"
+               "window.__stop = stop; return typeof stop"),
+            "function");
+  app_->emit("menu-event", Json("go_today"));
+  ASSERT_TRUE(testing::spin_until([this] { return js("return window.__late.length") == "1"; }));
+  js("window.__stop(); return 1");
+  app_->emit("menu-event", Json("go_reports"));
+  ASSERT_TRUE(testing::spin_until([this] { return js("return window.__heard.length") == "7"; }));
+  EXPECT_EQ(js("return JSON.stringify(window.__late)"), R"(["go_today"])");
 }
 
 TEST_F(ShellApp, EditMenuItemsActOnThePage) {
