@@ -15,7 +15,9 @@ namespace brevlin::shell {
 inline constexpr const char* kBridgeHandler = "brevlin";
 
 // Registers the asset scheme on `web_context` (secure and CORS-enabled, so the page's
-// module script loads with crossorigin). Once per web context; `context` outlives it.
+// module script loads with crossorigin) to serve `context`'s assets. Main thread; the scheme
+// is registered once, a later call only changes whose assets it serves. `context` outlives
+// its use.
 void register_asset_scheme(WebKitWebContext* web_context, const AppContext& context);
 
 // What a navigation to `uri` may do from the application's page.
