@@ -194,9 +194,12 @@ std::string capture_token(Db& db) {
     save_meta_row(db, meta).ok();  // unstored, the token still serves this request
     return {};
   };
-  // Without the write lock (busy for 5 s) the token is still read or made, just unordered.
-  if (!in_immediate_transaction(db, read_or_make) && token.empty()) read_or_make().ok();
-  return token;
+  if (in_immediate_transaction(db, read_or_make) || !token.empty()) return token;
+  // Without the write lock (busy for 5 s) nothing is written: a Meta written out of order
+  // would undo settings committed meanwhile. The token still serves this request, and a
+  // later call stores one.
+  if (auto stored = stored_token(load_meta(db))) return *stored;
+  return random_token();
 }
 
 std::uint64_t secs_since_epoch(std::chrono::system_clock::time_point when) {

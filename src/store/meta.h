@@ -32,7 +32,8 @@ bool move_stray_passwords(Json& meta, Secrets& secrets);
 // failure is silent (the next load tries again).
 void move_stored_stray_passwords(Db& db);
 // The capture server's token, made (64 random bits as 16 lowercase hex digits) and stored
-// once. The read-modify-write runs in one immediate transaction.
+// once. The read-modify-write runs in one immediate transaction; when the write lock cannot be
+// had, the token is returned unstored (the next call makes another) and nothing is written.
 std::string capture_token(Db& db);
 // Wall-clock seconds since the epoch; 0 for a clock set before it (not worth stopping for).
 std::uint64_t now_secs();

@@ -211,6 +211,36 @@ TEST_F(MetaTest, ConcurrentTokenAndSaveMetaLoseNothing) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(meta["k" + std::to_string(i)], i) << meta.dump();
 }
 
+// When the write lock cannot be had, capture_token must not write the Meta out of order: the
+// settings another connection commits meanwhile would be overwritten with an older Meta.
+TEST_F(MetaTest, CaptureTokenWithoutTheWriteLockOverwritesNoOtherWrite) {
+  struct Contention {
+    Db settings;
+    int busy_calls = 0;
+    // The other connection's save_meta: its settings row, committed.
+    bool commit_settings() {
+      if (sqlite3_get_autocommit(settings.raw()) != 0) return true;
+      return save_meta_row(settings, Json{{"autoBackup", true}, {"syncFolder", "/x"}}).ok() &&
+             settings.exec("COMMIT").ok();
+    }
+  } contention{open()};
+  ASSERT_TRUE(contention.settings.exec("BEGIN IMMEDIATE").ok());
+  // Each time the capture connection finds the database busy: the first time give up, later
+  // let the other connection commit its settings, then retry.
+  const auto on_busy = [](void* context, int) -> int {
+    auto* state = static_cast<Contention*>(context);
+    if (++state->busy_calls == 1) return 0;
+    return state->commit_settings() ? 1 : 0;
+  };
+  Db capture = open();
+  sqlite3_busy_handler(capture.raw(), on_busy, &contention);
+  const std::string token = capture_token(capture);
+  EXPECT_EQ(token.size(), 16u);
+  EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+  ASSERT_TRUE(contention.commit_settings());
+  EXPECT_EQ(load_meta(contention.settings)["syncFolder"], "/x") << meta_row();
+}
+
 TEST(NowSecs, ClockBeforeTheEpochGivesZero) {
   using std::chrono::system_clock;
   EXPECT_EQ(secs_since_epoch(system_clock::time_point{} - std::chrono::hours(24)), 0u);
