@@ -68,12 +68,14 @@ TEST(EndToEndShortcut, ATakenShortcutIsReportedOnceAndTheAppStarts) {
   const std::string script =
       "wait_windows() { for i in $(seq 100); do [ \"$(xwininfo -root -tree | grep -c " + title +
       ")\" -ge $1 ] && return; sleep 0.1; done; }\n"
-      "HOME=" + (dir / "a").string() + " dbus-run-session -- " BREVLIN_BINARY " 2>" + (dir / "a.err").string() +
-      " & first=$!\nwait_windows 1\n"
-      "HOME=" + (dir / "b").string() + " dbus-run-session -- " BREVLIN_BINARY " 2>" + (dir / "b.err").string() +
-      " & second=$!\nwait_windows 2\nsleep 0.5\n"
+      // Each instance writes its own process id before it becomes the program, so it can be
+      // ended by that id.
+      "HOME=" + (dir / "a").string() + " dbus-run-session -- sh -c 'echo $$ > " + (dir / "a.pid").string() +
+      "; exec " BREVLIN_BINARY "' 2>" + (dir / "a.err").string() + " &\nwait_windows 1\n"
+      "HOME=" + (dir / "b").string() + " dbus-run-session -- sh -c 'echo $$ > " + (dir / "b.pid").string() +
+      "; exec " BREVLIN_BINARY "' 2>" + (dir / "b.err").string() + " &\nwait_windows 2\nsleep 0.5\n"
       "xwininfo -root -tree | grep -c " + title + " | sed 's/^/windows=/'\n"
-      "pkill -TERM -P $first; pkill -TERM -P $second; wait\n";
+      "kill -TERM \"$(cat " + (dir / "a.pid").string() + ")\" \"$(cat " + (dir / "b.pid").string() + ")\"; wait\n";
   const fs::path file = dir / "launch.sh";
   std::ofstream(file) << script;
   const std::string out = output_of("bash " + file.string() + " 2>/dev/null");
