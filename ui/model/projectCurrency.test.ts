@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { clientUnbilledAmount, projectCurrency } from './projectCurrency';
+import { clientUnbilledAmount, projectCurrencies, projectCurrency } from './projectCurrency';
 import { client, dataSet, entry, project } from './testing/builders';
 
 describe('projectCurrency', () => {
@@ -20,6 +20,21 @@ describe('projectCurrency', () => {
     ['missing', '₹'],
   ])('%s → %s', (id, symbol) => {
     expect(projectCurrency(db, id)).toBe(symbol);
+  });
+
+  it('gives every project its currency at once, following changed clients and settings', () => {
+    const frozen = { ...db, projects: Object.freeze([...db.projects]) } as typeof db;
+    expect([...projectCurrencies(frozen)]).toEqual([
+      ['p-eu', '€'],
+      ['p-none', '₹'],
+      ['p-plain', '₹'],
+      ['p-orphan', '₹'],
+    ]);
+    const renamed = { ...frozen, clients: [client({ id: 'plain', currency: '$' }), ...frozen.clients] };
+    expect(projectCurrencies(renamed).get('p-plain')).toBe('$');
+    const pounds = { ...frozen, settings: { ...frozen.settings, currency: '£' } };
+    expect(projectCurrencies(pounds).get('p-orphan')).toBe('£');
+    expect(projectCurrencies(frozen).get('p-orphan')).toBe('₹');
   });
 });
 

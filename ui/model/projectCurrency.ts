@@ -1,7 +1,7 @@
 // The currency a project's amounts are shown in, and each client's unbilled value.
 import { cachedEntryValue } from './entryValues';
 import { unbilledEntries } from './unbilled';
-import type { Amount, DataSet, RecordId, TimeEntry } from './types';
+import type { Amount, DataSet, Project, RecordId, TimeEntry } from './types';
 
 /** The symbol of a client, else the settings' currency. */
 export function clientCurrency(db: DataSet, clientId: RecordId | null | undefined): string {
@@ -12,6 +12,26 @@ export function clientCurrency(db: DataSet, clientId: RecordId | null | undefine
 /** The currency of the project's client when not empty, else the settings' currency. */
 export function projectCurrency(db: DataSet, projectId: RecordId): string {
   return clientCurrency(db, db.projects.find((p) => p.id === projectId)?.clientId);
+}
+
+const currenciesCache = new WeakMap<readonly Project[], { db: DataSet; currencies: Map<RecordId, string> }>();
+
+/**
+ * `projectCurrency` of every project, for lists that show many entries; kept per projects
+ * array while the clients and the settings' currency stay the same.
+ */
+export function projectCurrencies(db: DataSet): ReadonlyMap<RecordId, string> {
+  const cached = currenciesCache.get(db.projects);
+  if (cached && cached.db.clients === db.clients && cached.db.settings.currency === db.settings.currency) {
+    return cached.currencies;
+  }
+  const ofClient = new Map<RecordId, string>();
+  for (const client of db.clients) if (!ofClient.has(client.id)) ofClient.set(client.id, clientCurrency(db, client.id));
+  const currencies = new Map(
+    db.projects.map((p) => [p.id, ofClient.get(p.clientId) ?? db.settings.currency] as const),
+  );
+  if (Object.isFrozen(db.projects)) currenciesCache.set(db.projects, { db, currencies });
+  return currencies;
 }
 
 // One pass over the entries serves every client of a table; kept per entries array.

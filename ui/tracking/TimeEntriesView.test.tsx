@@ -99,6 +99,28 @@ describe('TimeEntriesView rows', () => {
     expect(within(rowOf('four')).getByText('cli').className).toBe('chip tag');
   });
 
+  it('shows amounts in the client’s currency, else in the settings’ currency', () => {
+    mount(
+      dataSet({
+        settings: { ...dataSet().settings, currency: '£' },
+        clients: [client({ id: 'eu', currency: '€' }), client({ id: 'plain' })],
+        projects: [
+          project({ id: 'pe', clientId: 'eu', rate: 100 }),
+          project({ id: 'pp', clientId: 'plain', rate: 10 }),
+          project({ id: 'po', clientId: 'gone', rate: 1 }),
+        ],
+        entries: [
+          entry({ id: 'a', projectId: 'pe', note: 'euro', startedAt: now - hour }),
+          entry({ id: 'b', projectId: 'pp', note: 'plain', startedAt: now - 2 * hour }),
+          entry({ id: 'c', projectId: 'po', note: 'orphan', startedAt: now - 3 * hour }),
+        ],
+      }),
+    );
+    expect(rowOf('euro').textContent).toContain('€100');
+    expect(rowOf('plain').textContent).toContain('£10');
+    expect(rowOf('orphan').textContent).toContain('£1');
+  });
+
   it('says when there are no entries, but not when a search matches nothing', () => {
     mount(dataSet());
     expect(screen.getByText('No entries. Start a timer up top, or drag a CSV in.')).toBeTruthy();

@@ -2,8 +2,8 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { isEntryLocked } from '../model/entryLock';
 import { formatMoney } from '../model/money';
 import type { Persona } from '../model/personas';
-import { projectCurrency } from '../model/projectCurrency';
-import { entryValue } from '../model/rates';
+import { cachedEntryValue } from '../model/entryValues';
+import { projectCurrencies } from '../model/projectCurrency';
 import type { mutateDataSet } from '../model/store';
 import type { DataSet, RecordId } from '../model/types';
 import type { SetContextMenu } from '../shell/ContextMenu';
@@ -37,6 +37,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
   const count = useMemo(() => selectedCount(selected, db.entries), [selected, db.entries]);
   const projectName = useMemo(() => new Map(db.projects.map((p) => [p.id, p.name] as const)), [db.projects]);
   const taskName = useMemo(() => new Map(db.tasks.map((t) => [t.id, t.name] as const)), [db.tasks]);
+  const currencyOf = projectCurrencies(db);
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const rows = useWindowedRows(shown.length, bodyRef);
 
@@ -145,7 +146,11 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
                 locked={isEntryLocked(entry, db.settings, now)}
                 projectName={projectName.get(entry.projectId) ?? ''}
                 taskName={entry.taskId ? (taskName.get(entry.taskId) ?? null) : null}
-                amount={entry.billable === true ? formatMoney(projectCurrency(db, entry.projectId), entryValue(db, entry)) : null}
+                amount={
+                  entry.billable === true
+                    ? formatMoney(currencyOf.get(entry.projectId) ?? db.settings.currency, cachedEntryValue(db, entry))
+                    : null
+                }
                 actions={actions}
               />
             );

@@ -38,4 +38,18 @@ describe('noteSuggestions', () => {
     ];
     expect(noteSuggestions(entries, 'p1')).toEqual(['n2', 'n3', 'n4', 'n5', 'n6', 'n7', 'n8', 'n9']);
   });
+
+  it('answers each project from a frozen entries array and follows a changed array', () => {
+    const entries = Object.freeze([
+      entry({ id: 'a', note: 'Draft' }),
+      entry({ id: 'b', projectId: 'p2', note: 'Review' }),
+      entry({ id: 'c', note: 'Call' }),
+    ]);
+    expect(noteSuggestions(entries, 'p1')).toEqual(['Draft', 'Call']);
+    expect(noteSuggestions(entries, 'p2')).toEqual(['Review']);
+    expect(noteSuggestions(entries, 'none')).toEqual([]);
+    const changed = Object.freeze([...entries, entry({ id: 'd', projectId: 'p2', note: 'Fix' })]);
+    expect(noteSuggestions(changed, 'p2')).toEqual(['Review', 'Fix']);
+    expect(noteSuggestions(entries, 'p2')).toEqual(['Review']);
+  });
 });

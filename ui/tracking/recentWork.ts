@@ -24,11 +24,26 @@ export function recentWork(entries: readonly TimeEntry[], now: EpochMs): TimeEnt
   return kept;
 }
 
+// Every draw of the start row and the manual-entry card asks for one project's notes; one pass
+// over a (frozen) entries array answers for every project until the entries change.
+const notesByEntries = new WeakMap<readonly TimeEntry[], Map<string, readonly string[]>>();
+
 /** The last 8 distinct notes of a project's entries, first occurrence deciding the order. */
-export function noteSuggestions(entries: readonly TimeEntry[], projectId: string): string[] {
-  const notes = new Set<string>();
-  for (const entry of entries) {
-    if (entry.projectId === projectId && entry.note) notes.add(String(entry.note));
+export function noteSuggestions(entries: readonly TimeEntry[], projectId: string): readonly string[] {
+  let byProject = notesByEntries.get(entries);
+  if (!byProject) {
+    const notes = new Map<string, Set<string>>();
+    for (const entry of entries) {
+      if (!entry.note) continue;
+      let found = notes.get(entry.projectId);
+      if (!found) {
+        found = new Set();
+        notes.set(entry.projectId, found);
+      }
+      found.add(String(entry.note));
+    }
+    byProject = new Map([...notes].map(([id, found]) => [id, [...found].slice(-8)] as const));
+    if (Object.isFrozen(entries)) notesByEntries.set(entries, byProject);
   }
-  return [...notes].slice(-8);
+  return byProject.get(projectId) ?? [];
 }

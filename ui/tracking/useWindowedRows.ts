@@ -7,6 +7,10 @@ import { useCallback, useEffect, useRef, useState, type RefObject } from 'react'
 export const drawAllBelow = 200;
 const overscan = 5;
 const defaultRowPx = 41;
+// The row height learnt by the last list drawn. A list drawn again starts from it, so its
+// spacers are right from the first draw and do not grow under the reader's scroll position
+// when the new rows are measured.
+let learntRowPx = defaultRowPx;
 
 export interface RowWindow {
   start: number;
@@ -19,9 +23,9 @@ export interface RowWindow {
 export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSectionElement | null>): RowWindow & {
   revealRow: (row: number) => void;
 } {
-  const rowPx = useRef(defaultRowPx);
+  const rowPx = useRef(learntRowPx);
   // How many rows to draw from which position; the end is clamped to the count at each render.
-  const [range, setRange] = useState(() => ({ start: 0, size: Math.ceil(window.innerHeight / defaultRowPx) + overscan }));
+  const [range, setRange] = useState(() => ({ start: 0, size: Math.ceil(window.innerHeight / rowPx.current) + overscan }));
   const windowed = count > drawAllBelow;
   // The count is read through a ref: a new count (a keystroke in the search) must not force a
   // layout to re-measure. The drawn range is clamped to the count below, and a list that
@@ -55,7 +59,10 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
           total += row.offsetHeight;
         });
         measured.current = true;
-        if (total > 0) rowPx.current = total / rows.length;
+        if (total > 0) {
+          rowPx.current = total / rows.length;
+          learntRowPx = rowPx.current;
+        }
         measure();
       });
     });
