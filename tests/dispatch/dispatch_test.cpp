@@ -139,6 +139,21 @@ TEST_F(DispatchTest, SaveAndLoadThroughTheTable) {
   EXPECT_EQ(meta.reply.value, Json("meta must be a JSON object"));
 }
 
+// Data that the reader refuses is the command's error, not a failure inside the lock: the lock
+// stays usable and the stored data set stays as it was.
+TEST_F(DispatchTest, RefusedNumbersAreErrorsAndLeaveTheLockUsable) {
+  ASSERT_TRUE(call("save_db", {{"data", R"({"clients":[{"id":"c1"}]})"}}).reply.ok);
+  for (const char* command : {"save_db", "save_meta"}) {
+    auto refused = call(command, {{"data", R"({"clients":[{"id":"c2","rate":1e400}]})"}});
+    EXPECT_EQ(refused.replies, 1);
+    EXPECT_FALSE(refused.reply.ok);
+    EXPECT_EQ(refused.reply.value, Json("number overflow parsing '1e400' at line 1 column 35")) << command;
+  }
+  auto loaded = call("load_db", Json::object());
+  ASSERT_TRUE(loaded.reply.ok) << loaded.reply.value;
+  EXPECT_EQ(loaded.reply.value, Json(R"({"clients":[{"id":"c1"}],"settings":null})"));
+}
+
 TEST_F(DispatchTest, TakeRestoreNoteOnce) {
   std::filesystem::create_directories(home.brevlin_dir());
   std::ofstream(home.brevlin_dir() / ".restore-pending") << "  Restored.\n";
