@@ -5,6 +5,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { logActivity } from '../model/activity';
 import { hasNativeBridge, invokeNative } from '../model/bridge';
 import { isRecurringDue } from '../model/cadence';
+import type { EntriesCsvParse } from '../model/csvEntries';
 import { toDayString } from '../model/days';
 import { personaAccent, personaBySlug } from '../model/personas';
 import { getDataSet, getLoadError, loadDataSet, mutateDataSet, saveNow } from '../model/store';
@@ -31,7 +32,7 @@ import { useKeyboardShortcuts } from './useKeyboardShortcuts';
 import { useNativeListener } from './useNativeListener';
 import { useFocusReload } from './useFocusReload';
 import { useRunningTimer } from './useRunningTimer';
-import { findView, parseDroppedCsv, type DroppedCsv, type RootViewProps } from './viewTable';
+import { findView, parseDroppedCsv, type RootViewProps } from './viewTable';
 import { windowTitle } from './windowTitle';
 
 export const sidebarStorageKey = 'brevlin-sidebar';
@@ -56,7 +57,7 @@ export function AppRoot() {
   const [selected, setSelected] = useState<ReadonlySet<string>>(() => new Set());
   const [sidebarCollapsed, setSidebarCollapsed] = useState(readSidebarCollapsed);
   const [search, setSearch] = useState('');
-  const [droppedImport, setDroppedImport] = useState<DroppedCsv | null>(null);
+  const [droppedImport, setDroppedImport] = useState<EntriesCsvParse | null>(null);
   const [focusedRow, setFocusedRow] = useState(-1);
   const [ctxMenu, setCtxMenu] = useState<ContextMenuState | null>(null);
   const [helpOpen, setHelpOpen] = useState(false);

@@ -1,4 +1,8 @@
-import type { DroppedCsv, DroppedCsvParser } from './viewTable';
+/** What the drop toast counts of a parse result. */
+export interface DroppedCsv {
+  rows: readonly unknown[];
+  errors: readonly string[];
+}
 
 export function isCsvName(name: string): boolean {
   return name.toLowerCase().endsWith('.csv');
@@ -8,7 +12,8 @@ export function droppedToast(name: string, parsed: DroppedCsv): string {
   return `Dropped ${name}: ${parsed.rows.length} rows, ${parsed.errors.length} skipped. Review, then import.`;
 }
 
-function readText(file: File): Promise<string> {
+/** The file's text, read as UTF-8. */
+export function readText(file: File): Promise<string> {
   return new Promise((resolve, reject) => {
     const reader = new FileReader();
     reader.onload = () => resolve(String(reader.result));
@@ -27,16 +32,16 @@ export function allowFileDrag(event: DragEvent): void {
  * drop of files is still kept from the browser, which would otherwise leave the page for the
  * file and lose what is on screen.
  */
-export function handleFileDrop(
+export function handleFileDrop<T extends DroppedCsv>(
   event: DragEvent,
-  parse: DroppedCsvParser | null,
+  parse: (text: string, roundMinutes: number) => T,
   roundMinutes: () => number,
-  onParsed: (name: string, parsed: DroppedCsv) => void,
+  onParsed: (name: string, parsed: T) => void,
 ): void {
   const file = event.dataTransfer?.files?.[0];
   if (!file) return;
   event.preventDefault();
-  if (!isCsvName(file.name) || !parse) return;
+  if (!isCsvName(file.name)) return;
   readText(file)
     .then((text) => onParsed(file.name, parse(text, roundMinutes())))
     .catch((error: unknown) => console.error('dropped file could not be read', error));

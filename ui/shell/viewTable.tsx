@@ -7,6 +7,8 @@ import type { Persona } from '../model/personas';
 import type { SetContextMenu } from './ContextMenu';
 import type { DeleteHandler } from './undo';
 import { PendingView } from './PendingView';
+import { parseEntriesCsv, type EntriesCsvParse } from '../model/csvEntries';
+import { ImportView } from '../import/ImportView';
 import { ClientsView } from '../clients/ClientsView';
 import { isEntryLocked } from '../model/entryLock';
 import { shownEntries } from '../tracking/entriesList';
@@ -49,7 +51,7 @@ export interface RootViewProps {
   focusedRow: number;
   setFocusedRow: (row: number) => void;
   setCtxMenu: SetContextMenu;
-  initial: DroppedCsv | null;
+  initial: EntriesCsvParse | null;
   onConsumed: () => void;
 }
 
@@ -150,7 +152,9 @@ export const viewTable: readonly ViewRow[] = [
     id: 'import',
     nav: { group: 'Data', label: () => 'Import', icon: '↧' },
     title: () => 'Import',
-    render: () => <PendingView />,
+    render: (p) => (
+      <ImportView db={p.db} mutate={p.mutate} go={p.go} persona={p.persona} initial={p.initial} onConsumed={p.onConsumed} />
+    ),
   },
   {
     id: 'settings',
@@ -190,15 +194,7 @@ export const entriesListRules: EntriesListRules | null = {
   isLocked: (entry, db, now) => isEntryLocked(entry, db.settings, now),
 };
 
-/** The parse result of a CSV file dropped on the window, handed to the import view. */
-export interface DroppedCsv {
-  rows: readonly unknown[];
-  errors: readonly string[];
+/** The entries parse of a CSV file dropped on the window, with the settings' rounding. */
+export function parseDroppedCsv(text: string, roundMinutes: number): EntriesCsvParse {
+  return parseEntriesCsv(text, { roundMinutes });
 }
-
-/**
- * The import view's entries-CSV parser with the settings' rounding. Null until the import
- * view provides it; a dropped CSV then only stays out of the browser's way.
- */
-export type DroppedCsvParser = (text: string, roundMinutes: number) => DroppedCsv;
-export const parseDroppedCsv: DroppedCsvParser | null = null;
