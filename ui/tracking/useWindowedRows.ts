@@ -7,10 +7,17 @@ import { useCallback, useEffect, useRef, useState, type RefObject } from 'react'
 export const drawAllBelow = 200;
 const overscan = 5;
 const defaultRowPx = 41;
-// The row height learnt by the last list drawn. A list drawn again starts from it, so its
-// spacers are right from the first draw and do not grow under the reader's scroll position
-// when the new rows are measured.
+// The row height and the table's distance from the top of the viewport learnt by the last list
+// drawn. A list drawn again starts from them: its spacers are right from the first draw and do
+// not grow under the reader's scroll position when the new rows are measured, and it draws only
+// the rows that fit under the content above the table.
 let learntRowPx = defaultRowPx;
+let learntTopPx = 0;
+
+/** How many rows to draw for a table whose body starts `topPx` below the top of the viewport. */
+function windowSize(topPx: number, rowPx: number, margin: number): number {
+  return Math.ceil(Math.max(0, window.innerHeight - Math.max(0, topPx)) / rowPx) + margin;
+}
 
 export interface RowWindow {
   start: number;
@@ -25,7 +32,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
 } {
   const rowPx = useRef(learntRowPx);
   // How many rows to draw from which position; the end is clamped to the count at each render.
-  const [range, setRange] = useState(() => ({ start: 0, size: Math.ceil(window.innerHeight / rowPx.current) + overscan }));
+  const [range, setRange] = useState(() => ({ start: 0, size: windowSize(learntTopPx, rowPx.current, overscan) }));
   const windowed = count > drawAllBelow;
   // The count is read through a ref: a new count (a keystroke in the search) must not force a
   // layout to re-measure. The drawn range is clamped to the count below, and a list that
@@ -37,9 +44,10 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     const body = bodyRef.current;
     if (!body || countRef.current <= drawAllBelow) return;
     const top = body.getBoundingClientRect().top;
+    learntTopPx = Math.max(0, top);
     const above = Math.max(0, -top);
     const start = Math.max(0, Math.floor(above / rowPx.current) - overscan);
-    const size = Math.ceil(window.innerHeight / rowPx.current) + 2 * overscan;
+    const size = windowSize(top, rowPx.current, 2 * overscan);
     setRange((r) => (r.start === start && r.size === size ? r : { start, size }));
   }, [bodyRef]);
 
