@@ -7,7 +7,7 @@ import { deleteLinkButton } from '../shell/DeleteLinkButton';
 import { removeEntry } from './entryActions';
 
 export interface EntryRowActions {
-  toggle: (id: string, position?: number, event?: { shiftKey: boolean }) => void;
+  toggleEntrySelection: (id: string, position?: number, event?: { shiftKey: boolean }) => void;
   focus: (position: number) => void;
   saveNote: (id: string, note: string) => void;
   duplicate: (id: string) => void;
@@ -60,12 +60,12 @@ export const EntryRow = memo(function EntryRow({
       onClick={(event) => {
         if (!modifierClick(event)) return;
         event.preventDefault();
-        actions.toggle(entry.id, position, event);
+        actions.toggleEntrySelection(entry.id, position, event);
       }}
       onKeyDown={(event) => {
         if (event.key !== 'Enter') return;
         event.preventDefault();
-        actions.toggle(entry.id, position);
+        actions.toggleEntrySelection(entry.id, position);
       }}
       onDragStart={(event) => {
         if (locked) {
@@ -91,7 +91,7 @@ export const EntryRow = memo(function EntryRow({
           disabled={!selectable}
           // The row's own click handling must not toggle the entry a second time.
           onClick={(event) => event.stopPropagation()}
-          onChange={(event) => actions.toggle(entry.id, position, event.nativeEvent as unknown as { shiftKey: boolean })}
+          onChange={(event) => actions.toggleEntrySelection(entry.id, position, event.nativeEvent as unknown as { shiftKey: boolean })}
         />
       </td>
       <td className="mono">{entryDateText(entry.startedAt)}</td>

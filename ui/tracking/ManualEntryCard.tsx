@@ -31,7 +31,7 @@ export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, perso
 
   const notes = useMemo(() => noteSuggestions(db.entries, form.projectId), [db.entries, form.projectId]);
 
-  const log = () => {
+  const logManualEntry = () => {
     const result = manualEntryFromForm(db, form);
     if ('error' in result) {
       showToast(result.error);
@@ -61,7 +61,7 @@ export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, perso
           value={form.note}
           onChange={set('note')}
           onKeyDown={(event) => {
-            if (event.key === 'Enter') log();
+            if (event.key === 'Enter') logManualEntry();
           }}
         />
         <datalist id="notes-manual">
@@ -86,7 +86,7 @@ export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, perso
             ))}
           </datalist>
         )}
-        <button type="button" className="btn primary" onClick={log}>
+        <button type="button" className="btn primary" onClick={logManualEntry}>
           ＋ Log entry
         </button>
       </div>

@@ -46,7 +46,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
   const latest = useRef({ db, selected, shown, anchor });
   latest.current = { db, selected, shown, anchor };
 
-  const toggle = useCallback(
+  const toggleEntrySelection = useCallback(
     (id: RecordId, position?: number, event?: { shiftKey: boolean }) => {
       const state = latest.current;
       const result = toggledSelection(
@@ -64,7 +64,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
 
   const actions = useMemo<EntryRowActions>(
     () => ({
-      toggle,
+      toggleEntrySelection,
       focus: setFocusedRow,
       saveNote: (id, note) =>
         mutate((draft) => {
@@ -83,7 +83,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
           x,
           y,
           items: [
-            { label: isSelected ? 'Unselect' : 'Select for invoice', action: () => toggle(id, position), disabled: !isSelected && !selectable },
+            { label: isSelected ? 'Unselect' : 'Select for invoice', action: () => toggleEntrySelection(id, position), disabled: !isSelected && !selectable },
             { label: 'Duplicate (start now)', action: () => mutate((draft) => void duplicateEntry(draft, id, Date.now())), disabled: locked },
             { label: '---' },
             { label: 'Delete entry', action: () => del(removeEntry(id), 'Deleted entry'), danger: true, disabled: locked },
@@ -91,7 +91,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
         });
       },
     }),
-    [toggle, setFocusedRow, mutate, setCtxMenu, del],
+    [toggleEntrySelection, setFocusedRow, mutate, setCtxMenu, del],
   );
 
   const { revealRow } = rows;
