@@ -8,6 +8,7 @@
 
 #include "store/canonical_json.h"
 #include "store/capture_journal.h"
+#include "store/home.h"
 #include "store/meta.h"
 
 namespace brevlin {
@@ -102,6 +103,8 @@ class ReplyWriter {
 };
 
 
+constexpr const char* kUnreadableRow = "an items row holds no UTF-8 text in its collection or data column";
+
 // Every record's canonical text, gathered in one buffer, to be put in load order.
 struct Gathered {
   struct Row {
@@ -135,15 +138,24 @@ Result<Gathered> gather_records(Db& db, std::vector<CaptureJournal::Key>& delive
     if (first) journal = CaptureJournal::instance().snapshot();
     if (!row) return fail(row.error());
     if (!*row) break;
+    // A row that cannot be read as text fails the load: left out, it would be deleted by the
+    // UI's next save. A row that is text but not JSON is left out.
     const auto collection = stmt->text(0);
     const auto data = stmt->text(3);
-    if (!collection || !data) return fail("an items row holds no text in its collection or data column");
-    const auto record = canonical_view(*data, scratch);
-    if (!record) continue;
+    if (!collection || !data) return fail(kUnreadableRow);
     if (out.names.empty() || out.names[last] != *collection) {
       last = 0;
       while (last < out.names.size() && out.names[last] != *collection) ++last;
-      if (last == out.names.size()) out.names.emplace_back(*collection);
+      if (last == out.names.size()) {
+        if (!is_valid_utf8(std::string(*collection))) return fail(kUnreadableRow);
+        out.names.emplace_back(*collection);
+      }
+    }
+    const auto record = canonical_view(*data, scratch);
+    if (!record) {
+      // Canonical text is UTF-8 by its form, so only the rare slow road pays for this check.
+      if (!is_valid_utf8(std::string(*data))) return fail(kUnreadableRow);
+      continue;
     }
     out.rows.push_back({last, stmt->integer(2), out.text.size(), record->size()});
     out.text.append(*record);

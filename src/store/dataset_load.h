@@ -12,7 +12,9 @@ namespace brevlin {
 // "settings" only when the row exists and parses, a collection only when it has a record,
 // rows whose data is not JSON skipped; "{}" for an empty database. Rows the capture journal
 // holds are forgotten once the text is built, since the UI now has them.
-// Error: SQLite's text when the records cannot be read. Caller holds the lock of DbPath.
+// Errors: SQLite's text when the records cannot be read; "an items row holds no UTF-8 text in
+// its collection or data column" for a row that cannot be read as text. Caller holds the lock
+// of DbPath.
 Result<std::string> load_dataset(Db& db);
 
 }  // namespace brevlin

@@ -151,6 +151,22 @@ TEST_F(DataSetTest, LoadSkipsBadRowsAndNormalisesForeignText) {
   EXPECT_EQ(load(), R"({"entries":[{"id":"a","t":"é/"},{"a":[1.0,0,100.0],"z":1}],"settings":{"a":null,"b":true}})");
 }
 
+// A row whose text is not UTF-8 cannot be read as text at all: the load fails rather than
+// leave the row out, which would let the UI's next save delete it.
+TEST_F(DataSetTest, RowsThatAreNotUtf8TextFailTheLoad) {
+  exec(R"(INSERT INTO items VALUES ('clients','c',0,'{"id":"c"}');)");
+  for (const char* row : {"('entries','e',0,CAST(X'7B226964223A2265FF227D' AS TEXT))",
+                          "(CAST(X'656EFF' AS TEXT),'e',0,'{\"id\":\"e\"}')"}) {
+    exec(std::string("INSERT INTO items VALUES ") + row);
+    Db db = open();
+    auto loaded = load_dataset(db);
+    ASSERT_FALSE(loaded.ok()) << row << " gave " << *loaded;
+    EXPECT_EQ(loaded.error(), "an items row holds no UTF-8 text in its collection or data column");
+    exec("DELETE FROM items WHERE id = 'e'");
+  }
+  EXPECT_EQ(load(), R"({"clients":[{"id":"c"}]})");
+}
+
 TEST_F(DataSetTest, UnparsableSettingsRowLeavesTheKeyOut) {
   exec(R"(INSERT INTO kv VALUES ('settings','{broken');
           INSERT INTO items VALUES ('clients','c',0,'{"id":"c"}');)");
