@@ -1,5 +1,6 @@
 import type { DateOrderChoice, EntriesCsvParse, ParsedEntryRow } from '../model/csvEntries';
 import { sourceLabel } from '../model/csvEntries';
+import { roundHalfUp } from '../model/decimal';
 import { CsvFileInput } from './CsvFileInput';
 import { entriesSummary, previewErrorLimit, previewRowLimit } from './importMessages';
 import { PreviewErrors } from './PreviewErrors';
@@ -68,7 +69,7 @@ export function EntriesImportTab({ preview, order, onOrder, onFileText, onImport
                   <td>{row.project}</td>
                   <td>{row.note}</td>
                   <td>{tagsText(row)}</td>
-                  <td className="num">{row.hours}</td>
+                  <td className="num">{roundHalfUp(row.hours, 2)}</td>
                 </tr>
               ))}
             </tbody>

@@ -103,6 +103,13 @@ describe('ImportView: time entries', () => {
     expect(new Date(getDataSet().entries[0]!.startedAt).getMonth()).toBe(2);
   });
 
+  it('parses with the settings step and shows hours to two places', async () => {
+    harness.seed(dataSet({ settings: { ...dataSet().settings, roundMinutes: 1 } }));
+    mount();
+    await entriesFile('Date,Project,Hours\n2024-03-05,Site,1:07\n', 'Import 1 entries');
+    expect(cells('Time entries preview')[0]![5]).toBe('1.12');
+  });
+
   it('shows the first five errors, the first eight rows, and disables an import of nothing', async () => {
     harness.seed(dataSet());
     mount();

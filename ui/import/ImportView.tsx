@@ -57,7 +57,7 @@ export function ImportView({ db, mutate, go, persona, initial, onConsumed }: Imp
 
   const changeOrder = (next: DateOrderChoice) => {
     setOrder(next);
-    if (entries?.text != null) parseEntries(entries.text, next);
+    if (entries && entries.text !== null) parseEntries(entries.text, next);
   };
 
   const importParsedEntries = () => {

@@ -146,6 +146,7 @@ describe('parseEntriesCsv: rows', () => {
       '2024-03-05,Site,abc',
       'nope,Site,0',
       '2024-03-05,Site,-2',
+      '2024-03-05,Site,1e999',
       '2024-03-05,,1:30',
     ].join('\n');
     const parsed = parseEntriesCsv(text);
@@ -155,6 +156,7 @@ describe('parseEntriesCsv: rows', () => {
       'Row 5: skipped (zero hours)',
       'Row 6: skipped (unparseable date)',
       'Row 7: skipped (zero hours)',
+      'Row 8: skipped (zero hours)',
     ]);
     expect(parsed.rows).toEqual([expect.objectContaining({ project: 'Imported project', hours: 1.5, client: '', note: '' })]);
   });

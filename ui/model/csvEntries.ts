@@ -164,8 +164,9 @@ export function parseEntriesCsv(text: string, options: EntriesCsvOptions = {}): 
       errors.push(`Row ${rowNo}: skipped (unparseable date)`);
       return;
     }
-    // A negative duration would make an entry that ends before it starts.
-    if (!(hours > 0)) {
+    // A negative duration would make an entry that ends before it starts, an endless one an
+    // entry with no end at all.
+    if (!(hours > 0 && Number.isFinite(hours))) {
       errors.push(`Row ${rowNo}: skipped (zero hours)`);
       return;
     }
