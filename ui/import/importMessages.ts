@@ -1,6 +1,5 @@
 // The texts the import view shows after an import, from its counts.
-import type { ImportCounts } from '../model/clientsImport';
-import type { ClientsProjectsPreview } from '../model/clientsImport';
+import type { ClientsProjectsPreview, ImportCounts } from '../model/clientsImport';
 import type { DateOrder } from '../model/dateParts';
 
 export function entriesImportedToast(added: number): string {

@@ -30,12 +30,14 @@ function clientNameOf(row: ClientsProjectsRow): string {
   return row.client || importedClientName;
 }
 
-function findClient(clients: readonly Client[], name: string): Client | undefined {
-  return clients.find((c) => sameName(c.name, name));
+/** Where the first client of that name is, ignoring case; -1 when there is none. */
+function clientIndex(clients: readonly Client[], name: string): number {
+  return clients.findIndex((c) => sameName(c.name, name));
 }
 
-function findProject(projects: readonly Project[], client: Client | undefined, name: string): Project | undefined {
-  return client ? projects.find((p) => p.clientId === client.id && sameName(p.name, name)) : undefined;
+/** Where the client's first project of that name is, ignoring case; -1 when there is none. */
+function projectIndex(projects: readonly Project[], clientId: string, name: string): number {
+  return projects.findIndex((p) => p.clientId === clientId && sameName(p.name, name));
 }
 
 /**
@@ -63,7 +65,7 @@ export function importClientsProjects(db: DataSet, rows: readonly ClientsProject
   const tasks = new Set(readOnlySnapshot(db.tasks).map((t) => taskKey(t.projectId, t.name)));
   for (const row of rows) {
     const name = clientNameOf(row);
-    const clientAt = readOnlySnapshot(db.clients).findIndex((c) => sameName(c.name, name));
+    const clientAt = clientIndex(readOnlySnapshot(db.clients), name);
     let client: Client;
     if (clientAt >= 0) {
       client = db.clients[clientAt]!;
@@ -74,7 +76,7 @@ export function importClientsProjects(db: DataSet, rows: readonly ClientsProject
       counts.clients++;
     }
     const clientId = client.id;
-    const projectAt = readOnlySnapshot(db.projects).findIndex((p) => p.clientId === clientId && sameName(p.name, row.project));
+    const projectAt = projectIndex(readOnlySnapshot(db.projects), clientId, row.project);
     let project: Project;
     if (projectAt >= 0) {
       project = db.projects[projectAt]!;
@@ -110,9 +112,12 @@ export function previewClientsProjects(db: DataSet, rows: readonly ClientsProjec
   let tasks = 0;
   for (const row of rows) {
     const name = clientNameOf(row);
-    const client = findClient(db.clients, name);
+    const at = clientIndex(db.clients, name);
+    const client = at >= 0 ? db.clients[at] : undefined;
     if (!client) newClients.add(name.toLowerCase());
-    if (!findProject(db.projects, client, row.project)) newProjects.add(JSON.stringify([name.toLowerCase(), row.project.toLowerCase()]));
+    if (!client || projectIndex(db.projects, client.id, row.project) < 0) {
+      newProjects.add(JSON.stringify([name.toLowerCase(), row.project.toLowerCase()]));
+    }
     tasks += row.tasks.length;
   }
   return { rows: rows.length, newClients: newClients.size, newProjects: newProjects.size, tasks };
