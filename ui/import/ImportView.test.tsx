@@ -142,6 +142,31 @@ describe('ImportView: time entries', () => {
   });
 });
 
+describe('ImportView: a file that cannot be read', () => {
+  class FailingReader {
+    error = new Error('permission denied');
+    onload: (() => void) | null = null;
+    onerror: (() => void) | null = null;
+    readAsText() {
+      setTimeout(() => this.onerror?.(), 0);
+    }
+  }
+
+  it('says so in a toast and leaves the preview and the data as they were', async () => {
+    harness.seed(dataSet());
+    mount();
+    vi.stubGlobal('FileReader', FailingReader);
+    try {
+      fireEvent.change(screen.getByLabelText('Time entries CSV file'), { target: { files: [new File(['x'], 'locked.csv')] } });
+      await vi.waitFor(() => expect(harness.toasts).toEqual(['Could not read locked.csv: permission denied']));
+    } finally {
+      vi.unstubAllGlobals();
+    }
+    expect(screen.queryByLabelText('Time entries preview')).toBeNull();
+    expect(getDataSet().entries).toEqual([]);
+  });
+});
+
 describe('ImportView: clients and projects', () => {
   const file = 'Client,Matter,Rate,Budget,Tasks\nAcme,Website,"1.234,56",40,Design | Build\n,Retainer,,,\nAcme,,,,\n';
 
