@@ -1,8 +1,25 @@
 #include "shell/bridge_router.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace brevlin::shell {
+namespace {
+
+// Fields of a page message, read without trusting their types: a page script that sends a
+// number where text belongs gets the fallback, never an exception in the main loop.
+template <class T>
+T field(const Json& message, const char* key, T fallback) {
+  auto it = message.find(key);
+  if (it == message.end()) return fallback;
+  if constexpr (std::is_same_v<T, bool>) {
+    return it->is_boolean() ? it->template get<bool>() : fallback;
+  } else {
+    return it->is_string() ? it->template get<std::string>() : fallback;
+  }
+}
+
+}  // namespace
 
 std::string bridge_reply_text(bool ok, const Json& value) {
   Json reply = Json::object();
@@ -43,10 +60,10 @@ void BridgeRouter::handle(std::string_view message, std::string_view page_uri, c
   };
   if (kind == "invoke") {
     InvokeRequest request;
-    request.name = parsed.value("name", std::string());
-    request.bytes_payload = parsed.value("bytes", false);
+    request.name = field(parsed, "name", std::string());
+    request.bytes_payload = field(parsed, "bytes", false);
     if (!request.bytes_payload) {
-      const Json args = Json::parse(parsed.value("args", std::string("{}")), nullptr, false);
+      const Json args = Json::parse(field(parsed, "args", std::string("{}")), nullptr, false);
       // Anything that is not a JSON object reaches the dispatcher as such, which answers it
       // with its missing-key text.
       request.args = args.is_discarded() ? Json() : args;
@@ -64,7 +81,7 @@ void BridgeRouter::handle(std::string_view message, std::string_view page_uri, c
   if (kind == "updater.check") {
     shell_.check_update(deliver);
   } else if (kind == "updater.download_and_install") {
-    shell_.download_and_install(parsed.value("version", std::string()), deliver);
+    shell_.download_and_install(field(parsed, "version", std::string()), deliver);
   } else if (kind == "process.relaunch") {
     reply(true, Json());
     shell_.relaunch();

@@ -94,6 +94,19 @@ TEST_F(Router, RoutesGrantedFacilitiesOnly) {
   EXPECT_EQ(shell_.calls, (std::vector<std::string>{"check", "install 9.9.9", "exit 3"}));
 }
 
+// A page script controls every field's type; none of them may throw in the main loop.
+TEST_F(Router, FieldsOfTheWrongTypeAreAnsweredNotThrown) {
+  EXPECT_EQ(send({{"key", "secret"}, {"kind", "invoke"}, {"name", 5}, {"args", "{}"}}),
+            std::make_pair(false, Json("unknown command ")));
+  EXPECT_EQ(send({{"key", "secret"}, {"kind", "invoke"}, {"name", "echo"}, {"args", Json{{"text", "hi"}}}}).second,
+            Json("invalid args `text` for command `echo`: command echo missing required key text"));
+  EXPECT_EQ(send({{"key", "secret"}, {"kind", "invoke"}, {"name", "echo"}, {"bytes", "yes"}, {"args", R"({"text":"hi"})"}}),
+            std::make_pair(true, Json("hi")));
+  EXPECT_EQ(send({{"key", "secret"}, {"kind", "updater.download_and_install"}, {"version", 3}}),
+            std::make_pair(false, Json("signature does not verify")));
+  EXPECT_EQ(shell_.calls.back(), "install ");
+}
+
 TEST(BridgeReplyText, IsJsonOfOkAndValue) {
   EXPECT_EQ(bridge_reply_text(true, Json("x")), R"({"ok":true,"value":"x"})");
   EXPECT_EQ(bridge_reply_text(false, Json("bad \u2028")), "{\"ok\":false,\"value\":\"bad \u2028\"}");
