@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Builds brevlin and starts it.
+# Builds brevlin and starts it on the current desktop session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-if [ -x build/brevlin ]; then
-  exec build/brevlin
-fi
-echo "run: everything is built; the desktop window is not part of this build yet." >&2
+exec build/brevlin
