@@ -202,6 +202,14 @@ Status App::create_main_window() {
   g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_configure), this);
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
+  // A closed window is gone for good: what arrives after it (the tray's Show, a second
+  // launch, the quit, the destructor) must not touch it.
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     auto* app = static_cast<App*>(self);
+                     app->window_ = nullptr;
+                     app->layout_ = nullptr;
+                   }),
+                   this);
   apply_window_state();
 
   if (setup_) {

@@ -494,5 +494,22 @@ TEST_F(ShellApp, WindowStateIsWrittenAtQuitAndRestoredShown) {
   }));
 }
 
+TEST_F(ShellApp, ClosingTheWindowLeavesNoDanglingWindow) {
+  start(kProbe);
+  GtkWidget* window = GTK_WIDGET(app_->main_window());
+  bool destroyed = false;
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
+                   &destroyed);
+  app_->run_predefined(Predefined::CloseWindow);
+  ASSERT_TRUE(testing::spin_until([&destroyed] { return destroyed; }));
+  EXPECT_EQ(app_->main_window(), nullptr);
+  // What may still arrive after the close (the tray's "Show brevlin", a second launch, an
+  // event, the quit) finds no window and acts on nothing.
+  app_->show_main_window();
+  app_->emit("menu-event", Json("go_today"));
+  app_->quit();
+  app_.reset();
+}
+
 }  // namespace
 }  // namespace brevlin::shell
