@@ -261,6 +261,9 @@ TEST(CompareVersions, OrdersReleasesAndPreReleases) {
       {"0.4.11", "0.4.11", 0},  {"0.4.12", "0.4.11", 1},      {"0.4.9", "0.4.11", -1}, {"1.0.0", "0.99.99", 1},
       {"v0.5.0", "0.4.11", 1},  {"0.5.0-beta", "0.5.0", -1},  {"0.5.0-b", "0.5.0-a", 1},
       {"0.5.0+build", "0.5.0", 0},
+      // Pre-release fields: numbers by value, numbers before words, more fields after fewer.
+      {"1.0.0-rc.10", "1.0.0-rc.9", 1}, {"1.0.0-2", "1.0.0-10", -1}, {"1.0.0-alpha.beta", "1.0.0-alpha.1", 1},
+      {"1.0.0-alpha.1", "1.0.0-alpha", 1}, {"1.0.0-rc.1+b2", "1.0.0-rc.1", 0},
   };
   for (const auto& [a, b, order] : cases) {
     const auto got = compare_versions(a, b);

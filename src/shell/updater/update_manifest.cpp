@@ -1,5 +1,6 @@
 #include "shell/updater/update_manifest.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -35,6 +36,41 @@ std::optional<Version> parse_version(std::string_view text) {
   return v;
 }
 
+bool all_digits(std::string_view field) {
+  return !field.empty() && field.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Pre-release order, field by field between the dots: numbers by value ("rc.10" after
+// "rc.9"), a number before a word, and more fields after fewer when the rest is equal.
+int compare_pre_releases(std::string_view a, std::string_view b) {
+  while (true) {
+    const auto a_dot = a.find('.');
+    const auto b_dot = b.find('.');
+    const std::string_view fa = a.substr(0, a_dot);
+    const std::string_view fb = b.substr(0, b_dot);
+    const bool na = all_digits(fa);
+    const bool nb = all_digits(fb);
+    int order = 0;
+    if (na && nb) {
+      const auto trim = [](std::string_view n) { return n.substr(std::min(n.find_first_not_of('0'), n.size() - 1)); };
+      const std::string_view ta = trim(fa);
+      const std::string_view tb = trim(fb);
+      order = ta.size() != tb.size() ? (ta.size() < tb.size() ? -1 : 1) : ta.compare(tb);
+    } else if (na != nb) {
+      order = na ? -1 : 1;
+    } else {
+      order = fa.compare(fb);
+    }
+    if (order != 0) return order < 0 ? -1 : 1;
+    if (a_dot == std::string_view::npos || b_dot == std::string_view::npos) {
+      if (a_dot == b_dot) return 0;
+      return a_dot == std::string_view::npos ? -1 : 1;
+    }
+    a.remove_prefix(a_dot + 1);
+    b.remove_prefix(b_dot + 1);
+  }
+}
+
 }  // namespace
 
 std::optional<int> compare_versions(std::string_view a, std::string_view b) {
@@ -46,7 +82,7 @@ std::optional<int> compare_versions(std::string_view a, std::string_view b) {
   }
   // A pre-release comes before its release.
   if (va->pre.empty() != vb->pre.empty()) return va->pre.empty() ? 1 : -1;
-  return va->pre == vb->pre ? 0 : (va->pre < vb->pre ? -1 : 1);
+  return va->pre.empty() ? 0 : compare_pre_releases(va->pre, vb->pre);
 }
 
 Result<UpdateManifest> parse_update_manifest(std::string_view text) {
