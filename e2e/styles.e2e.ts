@@ -67,6 +67,35 @@ describe('preferences', () => {
     expect(await style('html', '--signal-deep')).toBe('#642222');
   });
 
+  it('tints selected rows and the focused search field with the persona accent', async () => {
+    const tints = async () => {
+      const row = await app!.page.evaluate(() => {
+        const table = document.createElement('table');
+        table.className = 'grid';
+        table.innerHTML = '<tbody><tr class="row-selected"><td>x</td></tr></tbody>';
+        document.body.appendChild(table);
+        // The same tint of an explicit colour, resolved by the browser for comparison.
+        const probe = document.createElement('div');
+        probe.style.background = 'color-mix(in srgb, #7d2a2a 12%, transparent)';
+        document.body.appendChild(probe);
+        return { row: getComputedStyle(table.querySelector('tr')!).backgroundColor, lawTint: getComputedStyle(probe).backgroundColor };
+      });
+      await app!.page.locator('#toolbar-search-input').focus();
+      const glow = () => app!.page.evaluate(() => getComputedStyle(document.querySelector('.toolbar-search')!).boxShadow);
+      await expect.poll(glow).toMatch(/3px/);
+      return { ...row, glow: await glow() };
+    };
+    // Without transitions, so the glow is read at its end value.
+    await open({ reducedMotion: 'reduce' }, { persona: 'law-firms' });
+    const law = await tints();
+    expect(law.row).toBe(law.lawTint);
+    await app!.stop();
+    await open({ reducedMotion: 'reduce' });
+    const plain = await tints();
+    expect(plain.row).not.toBe(law.row);
+    expect(plain.glow).not.toBe(law.glow);
+  });
+
   it('writes the default accent for a persona without one', async () => {
     await open({});
     expect(await style('html', '--signal')).toBe('#c56412');
