@@ -38,7 +38,10 @@ TEST(WindowState, RoundTripsAllTenFieldsAndKeepsOtherWindows) {
   const Json stored = Json::parse(read(file));
   EXPECT_EQ(stored["other"], Json({{"width", 1}}));
   EXPECT_EQ(stored["main"].size(), 10u);
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  // The temporary file the write went through is gone: the folder holds the state alone.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{".window-state.json"});
 }
 
 TEST(WindowState, IgnoresMissingDamagedOrIncompleteFiles) {
