@@ -127,7 +127,7 @@ GtkWidget* build_menu_bar(GtkAccelGroup* accel, const MenuActions& actions) {
   append(edit, predefined_item({Predefined::SelectAll, "Select All", GDK_KEY_a, ctrl, false}, accel, actions));
 
   GtkWidget* window = submenu(bar, "Window");
-  append(window, predefined_item({Predefined::Minimize, "Minimize", GDK_KEY_m, ctrl, false}, accel, actions));
+  append(window, predefined_item({Predefined::Minimize, "Minimize", GDK_KEY_m, ctrl, true}, accel, actions));
   append(window, predefined_item({Predefined::Maximize, "Maximize", 0, ctrl, true}, accel, actions));
   append_separator(window);
   GtkWidget* close = predefined_item({Predefined::CloseWindow, "Close Window", GDK_KEY_w, ctrl, false}, accel, actions);

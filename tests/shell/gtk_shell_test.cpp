@@ -156,6 +156,15 @@ TEST_F(Gtk, ProgramAcceleratorsUseCtrlAndEditKeysStayWithThePage) {
   for (guint key : {GDK_KEY_z, GDK_KEY_x, GDK_KEY_c, GDK_KEY_v, GDK_KEY_a}) {
     EXPECT_FALSE(gtk_accel_groups_activate(G_OBJECT(window), key, GDK_CONTROL_MASK)) << key;
   }
+  // The window's own items act on the hint they show.
+  const auto predefined = [](Predefined item) { return "predefined " + std::to_string(static_cast<int>(item)); };
+  const std::vector<std::pair<guint, Predefined>> window_keys = {
+      {GDK_KEY_q, Predefined::Quit}, {GDK_KEY_w, Predefined::CloseWindow}, {GDK_KEY_m, Predefined::Minimize}};
+  for (const auto& [key, item] : window_keys) {
+    recorder.chosen.clear();
+    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(window), key, GDK_CONTROL_MASK)) << key;
+    EXPECT_EQ(recorder.chosen, std::vector<std::string>{predefined(item)}) << key;
+  }
   gtk_widget_destroy(window);
   g_object_unref(accel);
 }
