@@ -38,13 +38,24 @@ std::string bridge_script(std::string_view handler, std::string_view key) {
       if (reply.ok) return reply.value;
       throw reply.value;
     });
+  // A call whose arguments have no JSON form (a cycle, a BigInt) is rejected with the
+  // reason as text, like every other failed call, instead of throwing at the caller.
+  const settle = (call) => {
+    try {
+      return call();
+    } catch (error) {
+      return Promise.reject(String(error && error.message !== undefined ? error.message : error));
+    }
+  };
   const listeners = new Map();
   let nextListener = 1;
   const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
   const bridge = {
     invoke(name, args) {
-      if (isBytes(args)) return post({ kind: 'invoke', name: String(name), bytes: true });
-      return post({ kind: 'invoke', name: String(name), args: JSON.stringify(args === undefined ? {} : args) });
+      return settle(() => {
+        if (isBytes(args)) return post({ kind: 'invoke', name: String(name), bytes: true });
+        return post({ kind: 'invoke', name: String(name), args: JSON.stringify(args === undefined ? {} : args) });
+      });
     },
     listen(event, handler) {
       const id = nextListener++;
@@ -68,7 +79,7 @@ std::string bridge_script(std::string_view handler, std::string_view key) {
       return post({ kind: 'process.relaunch' });
     },
     exit(code) {
-      return post({ kind: 'process.exit', code: Number(code) || 0 });
+      return settle(() => post({ kind: 'process.exit', code: Number(code) || 0 }));
     },
   };
   Object.defineProperty(bridge, '__emit', {

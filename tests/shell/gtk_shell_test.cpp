@@ -351,6 +351,13 @@ TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
             "invalid args `running` for command `update_tray`: invalid type: string \"true\", expected a boolean");
   EXPECT_EQ(js("return await window.__BREVLIN__.invoke('update_tray', {running: true, label: 'Acme site'})"),
             "null");
+  // Arguments that have no JSON form are a rejected call, never a throw at the caller.
+  EXPECT_EQ(js("const cyclic = {}; cyclic.self = cyclic;"
+               "const calls = [window.__BREVLIN__.invoke('update_tray', {running: true, label: 1n}),"
+               "               window.__BREVLIN__.invoke('update_tray', cyclic)];"
+               "const seen = await Promise.all(calls.map(p => p.then(() => 'resolved', e => typeof e)));"
+               "return seen.join(' ')"),
+            "string string");
   EXPECT_EQ(labels(app_->tray()->menu())[0], "brevlin \u2014 Acme site");
   EXPECT_EQ(js("return typeof await window.__BREVLIN__.invoke('load_db', {})"), "string");
   EXPECT_TRUE(fs::exists(home_.db_path()));
