@@ -37,6 +37,34 @@ describe('file drop', () => {
     expect(parse).not.toHaveBeenCalled();
   });
 
+  it('says so when a dropped CSV cannot be read, and parses nothing', async () => {
+    class FailingReader {
+      error = new DOMException('permission denied', 'NotReadableError');
+      onload: (() => void) | null = null;
+      onerror: (() => void) | null = null;
+      readAsText() {
+        setTimeout(() => this.onerror?.(), 0);
+      }
+    }
+    const toasts: unknown[] = [];
+    const onToast = (e: Event) => toasts.push((e as CustomEvent).detail);
+    window.addEventListener('brevlin-toast', onToast);
+    vi.stubGlobal('FileReader', FailingReader);
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    try {
+      const parse = vi.fn();
+      const onParsed = vi.fn();
+      handleFileDrop(dropEvent([new File(['x'], 'locked.csv')]), parse, () => 0, onParsed);
+      await vi.waitFor(() => expect(toasts).toEqual(['Could not read locked.csv: permission denied']));
+      expect(parse).not.toHaveBeenCalled();
+      expect(onParsed).not.toHaveBeenCalled();
+    } finally {
+      window.removeEventListener('brevlin-toast', onToast);
+      vi.unstubAllGlobals();
+      vi.restoreAllMocks();
+    }
+  });
+
   it('leaves drops without files alone', () => {
     const event = dropEvent([]);
     handleFileDrop(event, vi.fn(), () => 0, () => undefined);

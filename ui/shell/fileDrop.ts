@@ -1,3 +1,5 @@
+import { showToast } from '../model/toast';
+
 /** What the drop toast counts of a parse result. */
 export interface DroppedCsv {
   rows: readonly unknown[];
@@ -22,6 +24,12 @@ export function readText(file: File): Promise<string> {
   });
 }
 
+// A reader's error is a DOMException, which is not an Error everywhere.
+function readFailure(error: unknown): string {
+  const message = typeof error === 'object' && error !== null ? (error as { message?: unknown }).message : undefined;
+  return typeof message === 'string' && message !== '' ? message : String(error);
+}
+
 /** Lets a drag of files be dropped on the window. */
 export function allowFileDrag(event: DragEvent): void {
   if (event.dataTransfer && Array.from(event.dataTransfer.types).includes('Files')) event.preventDefault();
@@ -30,7 +38,7 @@ export function allowFileDrag(event: DragEvent): void {
 /**
  * Handles a drop on the window: a CSV file is read and parsed for the import view; any other
  * drop of files is still kept from the browser, which would otherwise leave the page for the
- * file and lose what is on screen.
+ * file and lose what is on screen. A CSV that cannot be read is reported in a toast.
  */
 export function handleFileDrop<T extends DroppedCsv>(
   event: DragEvent,
@@ -44,5 +52,8 @@ export function handleFileDrop<T extends DroppedCsv>(
   if (!isCsvName(file.name)) return;
   readText(file)
     .then((text) => onParsed(file.name, parse(text, roundMinutes())))
-    .catch((error: unknown) => console.error('dropped file could not be read', error));
+    .catch((error: unknown) => {
+      console.error('dropped file could not be read', error);
+      showToast(`Could not read ${file.name}: ${readFailure(error)}`);
+    });
 }
