@@ -30,9 +30,11 @@ describe('notifyUser', () => {
     ['default', 'granted', 1],
     ['default', 'denied', 0],
   ] as const)('with permission %s (answer %s) shows %i notification and always the toast', async (permission, answer, count) => {
-    const { shown } = stubNotifications(permission, answer);
+    const { shown, api } = stubNotifications(permission, answer);
     const toasts = collectToasts();
     notifyUser('Idle?', '10 min no input — keep or trim?');
+    // Only an unanswered permission is asked for; a refusal is never asked again.
+    expect(api.requestPermission).toHaveBeenCalledTimes(permission === 'default' ? 1 : 0);
     await Promise.resolve();
     await Promise.resolve();
     expect(shown).toHaveLength(count);
