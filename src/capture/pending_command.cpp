@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/atomic_file.h"
 #include "platform/os_error.h"
 #include "store/home.h"
 
@@ -43,40 +44,13 @@ std::optional<std::string> read_utf8(const std::string& path) {
   return text;
 }
 
-Status write_file(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(platform::os_error(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      ::close(fd);
-      return fail(platform::os_error(error));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(platform::os_error(errno));
-  return {};
-}
-
 }  // namespace
 
 std::string pending_command_path() { return brevlin_dir() + "/.cli-pending"; }
 
 Status write_pending_command(const Json& command) {
-  const std::string temp = private_name("tmp");
-  if (auto written = write_file(temp, to_json_text(command)); !written) {
-    ::unlink(temp.c_str());
-    return written;
-  }
-  if (::rename(temp.c_str(), pending_command_path().c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return fail(platform::os_error(error));
-  }
-  return {};
+  return platform::replace_file_atomically(pending_command_path(), to_json_text(command), 0600,
+                                           platform::ExistingMode::Override);
 }
 
 std::optional<std::string> read_pending_command() { return read_utf8(pending_command_path()); }

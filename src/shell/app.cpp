@@ -13,7 +13,7 @@
 
 #include "platform/frontmost_x11.h"
 #include "platform/os_error.h"
-#include "shell/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "shell/main_thread.h"
 #include "store/home.h"
 
@@ -241,7 +241,7 @@ Result<std::string> App::tray_icon_file() const {
   std::ostringstream old;
   old << existing.rdbuf();
   if (old.str() == context_.assets.icon_png) return path;
-  if (auto written = replace_file_atomically(path, context_.assets.icon_png); !written) return fail(written.error());
+  if (auto written = platform::replace_file_atomically(path, context_.assets.icon_png); !written) return fail(written.error());
   return path;
 }
 

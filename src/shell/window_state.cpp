@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/os_error.h"
-#include "shell/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "store/json.h"
 
 namespace brevlin::shell {
@@ -55,7 +55,7 @@ Status save_window_state_file(const std::string& path, const std::string& label,
                     {"y", g.y},                 {"prev_x", g.prev_x},       {"prev_y", g.prev_y},
                     {"maximized", g.maximized}, {"visible", g.visible},     {"decorated", g.decorated},
                     {"fullscreen", g.fullscreen}};
-  return replace_file_atomically(path, all.dump(2) + "\n");
+  return platform::replace_file_atomically(path, all.dump(2) + "\n");
 }
 
 }  // namespace brevlin::shell

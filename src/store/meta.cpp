@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/os_error.h"
 #include "store/home.h"
 #include "store/transaction.h"
@@ -27,19 +28,6 @@ const Json& default_meta() {
 }
 
 constexpr const char* kPasswordKeys[] = {"smtpPass", "r2Secret"};
-
-Status write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(platform::os_error(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -103,28 +91,9 @@ Status write_secrets(const Secrets& secrets) {
 
   Json object = Json::object();
   for (const auto& [key, value] : secrets) object[key] = value;
-  const std::string text = to_json_text(object);
-
-  // Written beside the target and renamed over it, so a failed write leaves the old file
-  // whole. Created 0600 and narrowed again in case a stale temporary had wider bits.
-  const std::string temp = target.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(platform::os_error(errno));
-  Status written = ::fchmod(fd, 0600) == 0 ? Status{} : fail(platform::os_error(errno));
-  if (written) written = write_all(fd, text);
-  if (written && ::fsync(fd) != 0) written = fail(platform::os_error(errno));
-  if (::close(fd) != 0 && written) written = fail(platform::os_error(errno));
-  if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = fail(platform::os_error(errno));
-  if (!written) {
-    ::unlink(temp.c_str());
-    return written;
-  }
-  // Best effort: make the rename itself durable.
-  if (const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return {};
+  // A failed write leaves the old passwords whole, and a file that had wider bits is narrowed.
+  return platform::replace_file_atomically(target.string(), to_json_text(object), 0600,
+                                           platform::ExistingMode::Override);
 }
 
 void move_stored_stray_passwords(Db& db) {

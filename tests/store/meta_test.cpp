@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <fstream>
@@ -135,30 +138,42 @@ TEST_F(MetaTest, SecretsFileIsNarrowedAndReplacedWhole) {
   EXPECT_EQ(mode_of(secrets_file()), 0600u);
   EXPECT_EQ(read_secrets_file(), R"({"smtpPass":"after"})");
 
-  // The write goes through a temporary beside the file; when it cannot be made, the old
-  // file stays as it was and the system's text comes back.
-  const std::string temp = secrets_file() + ".tmp";
-  std::filesystem::create_directories(temp);
-  auto failed = write_secrets({{"smtpPass", "lost?"}});
-  ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error(), "Is a directory (os error 21)");
+  // A write that fails part-way (here the file-size limit, which holds for root too) leaves
+  // the old file as it was, with its bits, and no temporary file beside it.
+  {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old_limit {};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    auto failed = write_secrets({{"smtpPass", "a password longer than the limit"}});
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    ::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), "File too large (os error 27)");
+  }
   EXPECT_EQ(read_secrets_file(), R"({"smtpPass":"after"})");
   EXPECT_EQ(mode_of(secrets_file()), 0600u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.brevlin_dir()),
+                          std::filesystem::directory_iterator()),
+            1);
 
+  // A folder at the file's own place: the rename fails, nothing is left behind, and
   // save_meta reports it and leaves the Meta row alone.
-  auto saved = save(R"({"syncFolder":"/y","smtpPass":"x"})");
-  ASSERT_FALSE(saved.ok());
-  EXPECT_EQ(saved.error(), "Is a directory (os error 21)");
-  EXPECT_EQ(meta_row(), "<none>");
-  std::filesystem::remove(temp);
-
-  // A folder at the file's own place: the rename fails, nothing is left behind.
   std::filesystem::remove(secrets_file());
   std::filesystem::create_directories(secrets_file());
   auto onto_folder = write_secrets({{"smtpPass", "x"}});
   ASSERT_FALSE(onto_folder.ok());
-  EXPECT_NE(onto_folder.error().find("(os error "), std::string::npos) << onto_folder.error();
-  EXPECT_FALSE(std::filesystem::exists(temp));
+  EXPECT_EQ(onto_folder.error(), "Is a directory (os error 21)");
+  auto saved = save(R"({"syncFolder":"/y","smtpPass":"x"})");
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "Is a directory (os error 21)");
+  EXPECT_EQ(meta_row(), "<none>");
+  for (const auto& item : std::filesystem::directory_iterator(home.brevlin_dir())) {
+    const std::string name = item.path().filename().string();
+    EXPECT_TRUE(name == ".secrets.json" || name.rfind("timesheet.db", 0) == 0) << name;
+  }
 }
 
 TEST_F(MetaTest, SecretsFileThatIsNotAnObjectReadsAsEmpty) {

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "shell/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "shell/updater/minisign.h"
 
 namespace brevlin::shell {
@@ -109,7 +109,7 @@ Status Updater::download_and_install(const std::string& version) {
   if (auto verified = verify_minisign(*package, settings_.pubkey, manifest->signature); !verified) {
     return fail(verified.error());
   }
-  return replace_file_atomically(settings_.install_target, *package, 0755);
+  return platform::replace_file_atomically(settings_.install_target, *package, 0755);
 }
 
 }  // namespace brevlin::shell

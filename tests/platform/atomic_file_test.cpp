@@ -1,14 +1,14 @@
-// Files the shell writes in place of older ones are replaced whole or not at all.
+// Files brevlin writes in place of older ones are replaced whole or not at all.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "shell/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "support/temp_home.h"
 
-namespace brevlin::shell {
+namespace brevlin::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,6 +32,16 @@ TEST(ReplaceFileAtomically, ReplacesKeepingTheModeOrCreatesWithTheGivenOne) {
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 2);
 }
 
+TEST(ReplaceFileAtomically, OverrideNarrowsAWiderExistingFile) {
+  testing::TempHome home;
+  const fs::path secrets = home.path() / "secrets.json";
+  std::ofstream(secrets) << "old";
+  fs::permissions(secrets, fs::perms(0644));
+  ASSERT_TRUE(replace_file_atomically(secrets.string(), "new", 0600, ExistingMode::Override).ok());
+  EXPECT_EQ(read(secrets), "new");
+  EXPECT_EQ(fs::status(secrets).permissions() & fs::perms::all, fs::perms(0600));
+}
+
 TEST(ReplaceFileAtomically, AFailureLeavesTheOldStateAndNoTemporaryFile) {
   testing::TempHome home;
   const fs::path missing_folder = home.path() / "no" / "such" / "file";
@@ -44,4 +54,4 @@ TEST(ReplaceFileAtomically, AFailureLeavesTheOldStateAndNoTemporaryFile) {
 }
 
 }  // namespace
-}  // namespace brevlin::shell
+}  // namespace brevlin::platform

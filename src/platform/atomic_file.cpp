@@ -1,4 +1,4 @@
-#include "shell/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 
 #include "platform/os_error.h"
 
-namespace brevlin::shell {
+namespace brevlin::platform {
 namespace {
 
 Status write_all(int fd, std::string_view bytes) {
@@ -18,7 +18,7 @@ Status write_all(int fd, std::string_view bytes) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(platform::os_error(errno));
+      return fail(os_error(errno));
     }
     done += static_cast<std::size_t>(n);
   }
@@ -27,17 +27,18 @@ Status write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Status replace_file_atomically(const std::string& target, std::string_view bytes, mode_t new_mode) {
+Status replace_file_atomically(const std::string& target, std::string_view bytes, mode_t mode,
+                               ExistingMode existing) {
   struct stat info {};
-  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : new_mode;
+  if (existing == ExistingMode::Keep && ::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
   std::string temp = target + ".tmp-XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail(platform::os_error(errno));
+  if (fd < 0) return fail(os_error(errno));
   Status written = write_all(fd, bytes);
-  if (written && ::fchmod(fd, mode) != 0) written = fail(platform::os_error(errno));
-  if (written && ::fsync(fd) != 0) written = fail(platform::os_error(errno));
-  if (::close(fd) != 0 && written) written = fail(platform::os_error(errno));
-  if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = fail(platform::os_error(errno));
+  if (written && ::fchmod(fd, mode) != 0) written = fail(os_error(errno));
+  if (written && ::fsync(fd) != 0) written = fail(os_error(errno));
+  if (::close(fd) != 0 && written) written = fail(os_error(errno));
+  if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = fail(os_error(errno));
   if (!written) {
     ::unlink(temp.c_str());
     return written;
@@ -51,4 +52,4 @@ Status replace_file_atomically(const std::string& target, std::string_view bytes
   return {};
 }
 
-}  // namespace brevlin::shell
+}  // namespace brevlin::platform

@@ -1,0 +1,26 @@
+#pragma once
+// Replacing a file so that readers see the old bytes or the new ones, never a mix: write a
+// temporary file beside the target, sync it, rename it over the target, sync the folder.
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+#include "store/result.h"
+
+namespace brevlin::platform {
+
+enum class ExistingMode {
+  Keep,      // an existing target's permission bits carry over (executables, state files)
+  Override,  // the file always gets `mode`, so a target that had wider bits is narrowed
+};
+
+// Any thread. The temporary file is created 0600 and takes its final bits before it is
+// renamed, so the contents never exist with wider bits than they end with. The new file
+// keeps the target's bits (ExistingMode::Keep) or takes `mode` (always with Override, and
+// with Keep when there is no target yet). On failure the temporary file is removed and the
+// target is as it was; the error is the system's "<message> (os error <code>)".
+Status replace_file_atomically(const std::string& target, std::string_view bytes, mode_t mode = 0644,
+                               ExistingMode existing = ExistingMode::Keep);
+
+}  // namespace brevlin::platform
