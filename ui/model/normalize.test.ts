@@ -17,6 +17,12 @@ describe('normalizeDataSet', () => {
     expect(db.settings.taxRate).toBe(18);
   });
 
+  it('drops entries of a collection that are not records, keeping the rest in order', () => {
+    const db = normalizeDataSet({ invoices: [null, { id: 'a' }, 5, 'x', [], { id: 'b' }], clients: [{ id: 'c' }] });
+    expect(db.invoices).toEqual([{ id: 'a' }, { id: 'b' }]);
+    expect(db.clients).toEqual([{ id: 'c' }]);
+  });
+
   it('keeps a stored null and lays stored settings over the defaults', () => {
     const db = normalizeDataSet({ settings: { runningTimer: null, taxRate: 5, custom: 'x' } });
     expect(db.settings).toMatchObject({ runningTimer: null, taxRate: 5, custom: 'x', dueDays: 30 });

@@ -25,7 +25,14 @@ export function normalizeDataSet(given: unknown): DataSet {
   const db: DataSet = { ...defaultDataSet(), ...(isObject(given) ? given : {}) };
   db.settings = normalizeSettings(db.settings);
   for (const name of collectionNames) {
-    if (!Array.isArray(db[name])) db[name] = [];
+    const records: unknown = db[name];
+    if (!Array.isArray(records)) {
+      db[name] = [];
+    } else if (!records.every(isObject)) {
+      // A stored copy edited by hand can hold nulls or numbers where records belong; every
+      // view reads fields of each record, so they are dropped here rather than crash a view.
+      (db as unknown as Record<string, unknown[]>)[name] = records.filter(isObject);
+    }
   }
   return db;
 }
