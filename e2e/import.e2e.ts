@@ -1,12 +1,12 @@
 // The CSV imports in the page: a file dropped on the window, the time-entries import and the
 // clients-and-projects import, as a plain page and against the database.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { ImportPage } from './support/import/importPage';
-import { openNative, openPlain, startStaticSite, type NativeApp, type PlainApp } from './support/modes';
+import { openNative, type NativeApp } from './support/modes';
+import { usePlainSite } from './support/plainSite';
 import { seededSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
-import type { StaticServer } from './support/staticServer';
 
 const T0 = Date.parse('2026-06-10T08:00:00Z');
 
@@ -43,22 +43,10 @@ async function saved(page: Page, shell: ShellPage): Promise<StoredSet> {
 }
 
 describe('imports in the browser', () => {
-  let site: StaticServer;
-  let app: PlainApp | null = null;
-  beforeAll(async () => {
-    site = await startStaticSite();
-  });
-  afterAll(async () => {
-    await site.close();
-  });
-  afterEach(async () => {
-    if (app && app.pageErrors.length > 0) throw new Error(app.pageErrors.join('\n'));
-    await app?.stop();
-    app = null;
-  });
+  const plain = usePlainSite({ failOnPageErrors: true });
 
   async function open(hash = ''): Promise<{ page: Page; shell: ShellPage; view: ImportPage }> {
-    app = await openPlain(site, seededSet(), { clockAt: new Date(T0) }, hash);
+    const app = await plain.open(seededSet(), { clockAt: new Date(T0) }, hash);
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
     return { page: app.page, shell, view: new ImportPage(app.page) };

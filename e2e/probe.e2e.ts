@@ -2,11 +2,10 @@
 // security policy allows it by its hash) and report a failed start in the title.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openPlain, startStaticSite, type PlainApp } from './support/modes';
+import { describe, expect, it } from 'vitest';
+import { usePlainSite } from './support/plainSite';
 import { distDir, repoRoot } from './support/paths';
 import { seededSet } from './support/seed';
-import type { StaticServer } from './support/staticServer';
 
 const T0 = Date.parse('2026-06-10T08:00:00Z');
 
@@ -14,18 +13,7 @@ function inlineScripts(html: string): string[] {
   return [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((m) => m[1]!);
 }
 
-let site: StaticServer;
-let app: PlainApp | null = null;
-beforeAll(async () => {
-  site = await startStaticSite();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await app?.stop();
-  app = null;
-});
+const plain = usePlainSite();
 
 describe('start-up probe', () => {
   it('is the first element of the head and the only inline script, unchanged by the build', () => {
@@ -49,21 +37,21 @@ describe('start-up probe', () => {
   });
 
   it('reports BLANK when nothing mounts within 2 s', async () => {
-    app = await openPlain(site, seededSet(), { clockAt: new Date(T0) }, '', []);
+    const app = await plain.open(seededSet(), { clockAt: new Date(T0) }, '', []);
     await app.page.route('**/assets/*.js', (route) => route.fulfill({ contentType: 'text/javascript', body: '' }));
     await app.page.reload();
     await app.page.clock.runFor(2_100);
-    await expect.poll(() => app!.page.title()).toBe('BLANK');
+    await expect.poll(() => plain.app.page.title()).toBe('BLANK');
   });
 
   it('reports an uncaught error, cut to 120 characters', async () => {
-    app = await openPlain(site, seededSet(), { clockAt: new Date(T0) });
+    const app = await plain.open(seededSet(), { clockAt: new Date(T0) });
     const message = 'boom '.repeat(40);
     await app.page.route('**/assets/*.js', (route) =>
       route.fulfill({ contentType: 'text/javascript', body: `throw new Error(${JSON.stringify(message)});` }),
     );
     await app.page.reload();
-    await expect.poll(() => app!.page.title()).toMatch(/^ERR:/);
+    await expect.poll(() => plain.app.page.title()).toMatch(/^ERR:/);
     const title = await app.page.title();
     expect(title.length).toBe(4 + 120);
     expect(title).toContain('boom boom');

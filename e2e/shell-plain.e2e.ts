@@ -1,31 +1,18 @@
 // The shell as a plain page: data in browser storage, no native side.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openPlain, startStaticSite, type PlainApp } from './support/modes';
+import { describe, expect, it } from 'vitest';
+import { usePlainSite } from './support/plainSite';
 import { emptySet, entry, seededSet, type SeedSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
-import type { StaticServer } from './support/staticServer';
 
 // Wednesday 10 June 2026, 10:00 in Berlin.
 const T0 = Date.parse('2026-06-10T08:00:00Z');
 const min = 60_000;
 
-let site: StaticServer;
-let app: PlainApp | null = null;
-
-beforeAll(async () => {
-  site = await startStaticSite();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await app?.stop();
-  app = null;
-});
+const plain = usePlainSite();
 
 // The clock stands still at T0 while the page loads: every later moment is the test's choice.
 async function open(seed: SeedSet | null, hash = ''): Promise<ShellPage> {
-  app = await openPlain(site, seed, { clockAt: new Date(T0), paused: true }, hash);
+  const app = await plain.open(seed, { clockAt: new Date(T0), paused: true }, hash);
   const shell = new ShellPage(app.page);
   await shell.waitLoaded();
   return shell;
@@ -37,7 +24,7 @@ function running(startedAt: number, projectId = 'p1'): Record<string, unknown> {
 
 describe('screens', () => {
   it('shows the onboarding on an empty data set, which can be skipped', async () => {
-    app = await openPlain(site, emptySet(), { clockAt: new Date(T0) });
+    const app = await plain.open(emptySet(), { clockAt: new Date(T0) });
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
     await expect.poll(() => shell.onboarding.isVisible()).toBe(true);
@@ -52,7 +39,7 @@ describe('screens', () => {
     expect(await shell.currentNav.getAttribute('aria-label')).toBe('Today ⌘1');
     await expect.poll(() => shell.title()).toBe('Today — brevlin — timesheet.db');
     expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
-    expect(app!.pageErrors).toEqual([]);
+    expect(plain.app.pageErrors).toEqual([]);
   });
 });
 
@@ -60,19 +47,19 @@ describe('routing and the window title', () => {
   it('opens the view the hash names, shows unknown ids as an empty area and follows the sidebar', async () => {
     const shell = await open(seededSet(), 'entries');
     await expect.poll(() => shell.title()).toBe('Time Entries — brevlin — timesheet.db');
-    await app!.page.evaluate(() => (window.location.hash = '#nonsense'));
+    await plain.app.page.evaluate(() => (window.location.hash = '#nonsense'));
     await expect.poll(() => shell.title()).toBe('nonsense — brevlin — timesheet.db');
     expect(await shell.currentNav.count()).toBe(0);
     expect(await shell.mainArea.innerHTML()).toBe('');
     await shell.navItem('Timeline').click();
     await expect.poll(() => shell.title()).toBe('Timeline — brevlin — timesheet.db');
     // The root never writes the hash.
-    expect(await app!.page.evaluate(() => window.location.hash)).toBe('#nonsense');
+    expect(await plain.app.page.evaluate(() => window.location.hash)).toBe('#nonsense');
   });
 
   it('shows the running timer in the title and the footer strip, every second', async () => {
     const shell = await open(seededSet(running(T0 - 5 * min - 10_000)), 'timesheet');
-    await app!.page.clock.pauseAt(T0 + 1_000);
+    await plain.app.page.clock.pauseAt(T0 + 1_000);
     await shell.advance(1_000);
     await expect.poll(() => shell.title()).toBe('● 0:05:12 — Site — Timesheet — brevlin — timesheet.db');
     await shell.advance(1_000);
@@ -85,7 +72,7 @@ describe('routing and the window title', () => {
 describe('the running timer', () => {
   it('tosses a stop under 30 s', async () => {
     const shell = await open(seededSet(running(T0 - 10_000)));
-    await app!.page.clock.pauseAt(T0 + 20_000);
+    await plain.app.page.clock.pauseAt(T0 + 20_000);
     await expect.poll(() => shell.stripTime.textContent()).toBe('0:00:30');
     await shell.stopButton.click();
     await expect.poll(() => shell.toast.textContent()).toBe('Under 30s, tossed. Try a bit longer.');
@@ -96,10 +83,10 @@ describe('the running timer', () => {
 
   it('logs a stop, survives a reload while running, and saves at once', async () => {
     const shell = await open(seededSet(running(T0 - 90 * min)));
-    await app!.page.reload();
+    await plain.app.page.reload();
     await shell.waitLoaded();
     await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
-    await app!.page.clock.pauseAt(T0 + 2_000);
+    await plain.app.page.clock.pauseAt(T0 + 2_000);
     await shell.stopButton.click();
     await expect.poll(() => shell.toast.textContent()).toBe('Logged 1:30 to Site.');
     const saved = await shell.browserDataSet();
@@ -107,14 +94,14 @@ describe('the running timer', () => {
     expect(saved.entries[0]).toMatchObject({ projectId: 'p1', startedAt: T0 - 90 * min, billable: true });
     expect(saved.entries[0]!.endedAt).toBe(T0 + 2_000);
     expect(saved.settings.runningTimer ?? null).toBeNull();
-    await app!.page.reload();
+    await plain.app.page.reload();
     await shell.waitLoaded();
     expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
   });
 
   it('offers to trim idle time and logs up to the last input', async () => {
     const shell = await open(seededSet(running(T0 - 5 * min)));
-    await app!.page.clock.pauseAt(T0 + 1_000);
+    await plain.app.page.clock.pauseAt(T0 + 1_000);
     await shell.advance(10 * min + 2_000);
     await expect.poll(() => shell.idleBar.textContent()).toContain('Idle 10 min detected —');
     await expect.poll(() => shell.toast.textContent()).toBe('10 min no input — keep or trim?');
@@ -132,10 +119,10 @@ describe('the running timer', () => {
 
   it('keeps running on Escape and counts idleness afresh', async () => {
     const shell = await open(seededSet(running(T0 - 5 * min)));
-    await app!.page.clock.pauseAt(T0 + 1_000);
+    await plain.app.page.clock.pauseAt(T0 + 1_000);
     await shell.advance(11 * min);
     await expect.poll(() => shell.idleBar.count()).toBe(1);
-    await app!.page.keyboard.press('Escape');
+    await plain.app.page.keyboard.press('Escape');
     await expect.poll(() => shell.idleBar.count()).toBe(0);
     await shell.advance(5 * min);
     expect(await shell.idleBar.count()).toBe(0);
@@ -146,16 +133,16 @@ describe('the running timer', () => {
 describe('nudges', () => {
   it('announces pomodoro rounds, the latest one only after a restart', async () => {
     const shell = await open(seededSet({ ...running(T0 - 24 * min), pomodoroMinutes: 25, idleMinutes: 999 }));
-    await app!.page.clock.pauseAt(T0 + 1_000);
+    await plain.app.page.clock.pauseAt(T0 + 1_000);
     expect(await shell.nudgeBar.count()).toBe(0);
     await shell.advance(60_000);
     await expect.poll(() => shell.nudgeBar.textContent()).toContain('25 min — round 1. Break?');
     await shell.nudgeBar.getByRole('button', { name: 'Take break' }).click();
     await expect.poll(() => shell.nudgeBar.count()).toBe(0);
-    await app!.stop();
+    await plain.app.stop();
 
     const restarted = await open(seededSet({ ...running(T0 - 120 * min), pomodoroMinutes: 25, idleMinutes: 999 }));
-    await app!.page.clock.pauseAt(T0 + 1_500);
+    await plain.app.page.clock.pauseAt(T0 + 1_500);
     await expect.poll(() => restarted.nudgeBar.textContent()).toContain('25 min — round 4. Break?');
     // The nudge closes itself after 15 s.
     await restarted.advance(15_000);
@@ -167,7 +154,7 @@ describe('nudges', () => {
     const set = seededSet({ remindAt: '10:05' });
     set.entries.push(yesterday);
     const shell = await open(set);
-    await app!.page.clock.pauseAt(T0 + 4 * min);
+    await plain.app.page.clock.pauseAt(T0 + 4 * min);
     await shell.advance(30_000);
     expect(await shell.nudgeBar.count()).toBe(0);
     await shell.advance(60_000);
@@ -180,7 +167,7 @@ describe('nudges', () => {
 
   it('snoozes the reminder for an hour', async () => {
     const shell = await open(seededSet({ remindAt: '09:30' }));
-    await app!.page.clock.pauseAt(T0 + 1_000);
+    await plain.app.page.clock.pauseAt(T0 + 1_000);
     await shell.advance(1_000);
     await expect.poll(() => shell.nudgeBar.count()).toBe(1);
     await shell.nudgeBar.getByRole('button', { name: 'Snooze 1h' }).click();
@@ -194,7 +181,7 @@ describe('nudges', () => {
     const set = seededSet({ remindAt: '09:30' });
     set.projects = set.projects.map((p) => ({ ...p, archived: true }));
     const shell = await open(set);
-    await app!.page.clock.pauseAt(T0 + 1_000);
+    await plain.app.page.clock.pauseAt(T0 + 1_000);
     await shell.advance(1_000);
     await shell.nudgeBar.getByRole('button', { name: 'Start timer' }).click();
     await expect.poll(() => shell.toast.textContent()).toBe('Add a project first, then start.');
@@ -205,37 +192,37 @@ describe('nudges', () => {
 describe('help sheet and shortcuts', () => {
   it('opens help with ? and closes it with Escape; Ctrl keys switch views, the sidebar and the search', async () => {
     const shell = await open(seededSet());
-    await app!.page.keyboard.press('?');
+    await plain.app.page.keyboard.press('?');
     await expect.poll(() => shell.helpSheet.isVisible()).toBe(true);
     expect(await shell.helpSheet.locator('tr').count()).toBe(12);
-    await app!.page.keyboard.press('Escape');
+    await plain.app.page.keyboard.press('Escape');
     await expect.poll(() => shell.helpSheet.count()).toBe(0);
 
-    await app!.page.keyboard.press('Control+2');
+    await plain.app.page.keyboard.press('Control+2');
     await expect.poll(() => shell.title()).toBe('Time Entries — brevlin — timesheet.db');
-    await app!.page.keyboard.press('Control+4');
+    await plain.app.page.keyboard.press('Control+4');
     await expect.poll(() => shell.currentNav.getAttribute('aria-label')).toBe('Invoices ⌘4');
-    await app!.page.keyboard.press('Control+i');
+    await plain.app.page.keyboard.press('Control+i');
     await expect.poll(() => shell.title()).toBe('New Invoice — brevlin — timesheet.db');
 
-    await app!.page.keyboard.press('Control+s');
+    await plain.app.page.keyboard.press('Control+s');
     await expect.poll(() => shell.sidebar.getAttribute('class')).toBe('sidebar collapsed');
-    expect(await app!.page.evaluate(() => localStorage.getItem('brevlin-sidebar'))).toBe('collapsed');
+    expect(await plain.app.page.evaluate(() => localStorage.getItem('brevlin-sidebar'))).toBe('collapsed');
 
-    await app!.page.keyboard.press('Control+f');
-    expect(await app!.page.evaluate(() => document.activeElement?.id)).toBe('toolbar-search-input');
+    await plain.app.page.keyboard.press('Control+f');
+    expect(await plain.app.page.evaluate(() => document.activeElement?.id)).toBe('toolbar-search-input');
     // "?" typed into the search field is text, not the help key.
-    await app!.page.keyboard.type('a?');
+    await plain.app.page.keyboard.type('a?');
     expect(await shell.helpSheet.count()).toBe(0);
-    expect(await app!.page.inputValue('#toolbar-search-input')).toBe('a?');
+    expect(await plain.app.page.inputValue('#toolbar-search-input')).toBe('a?');
   });
 
   it('keeps the sidebar collapsed across a reload', async () => {
     const shell = await open(seededSet());
-    await app!.page.getByRole('button', { name: 'Collapse sidebar' }).click();
-    await app!.page.reload();
+    await plain.app.page.getByRole('button', { name: 'Collapse sidebar' }).click();
+    await plain.app.page.reload();
     await shell.waitLoaded();
     expect(await shell.sidebar.getAttribute('class')).toBe('sidebar collapsed');
-    expect(await app!.page.getByRole('button', { name: 'Expand sidebar' }).count()).toBe(1);
+    expect(await plain.app.page.getByRole('button', { name: 'Expand sidebar' }).count()).toBe(1);
   });
 });

@@ -1,35 +1,23 @@
 // The stylesheet's adaptations as the browser applies them.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openPlain, startStaticSite, type PlainApp } from './support/modes';
+import { describe, expect, it } from 'vitest';
+import { usePlainSite } from './support/plainSite';
 import { seededSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
-import type { StaticServer } from './support/staticServer';
 import type { PageOptions } from './support/browser';
 
 const T0 = Date.parse('2026-06-10T08:00:00Z');
 
-let site: StaticServer;
-let app: PlainApp | null = null;
-beforeAll(async () => {
-  site = await startStaticSite();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await app?.stop();
-  app = null;
-});
+const plain = usePlainSite();
 
 async function open(options: Partial<PageOptions>, settings: Record<string, unknown> = {}): Promise<ShellPage> {
-  app = await openPlain(site, seededSet(settings), { clockAt: new Date(T0), ...options });
+  const app = await plain.open(seededSet(settings), { clockAt: new Date(T0), ...options });
   const shell = new ShellPage(app.page);
   await shell.waitLoaded();
   return shell;
 }
 
 function style(selector: string, property: string): Promise<string> {
-  return app!.page.evaluate(
+  return plain.app.page.evaluate(
     ([sel, prop]) => getComputedStyle(document.querySelector(sel!)!).getPropertyValue(prop!),
     [selector, property],
   );
@@ -47,7 +35,7 @@ describe('widths', () => {
   it('hides the collapsed sidebar off-screen on narrow windows and dims the page under the open one', async () => {
     const shell = await open({ viewport: { width: 800, height: 700 } });
     expect(await style('.sidebar-backdrop', 'display')).toBe('block');
-    await app!.page.locator('.sidebar-backdrop').click({ position: { x: 700, y: 300 } });
+    await plain.app.page.locator('.sidebar-backdrop').click({ position: { x: 700, y: 300 } });
     await expect.poll(() => shell.sidebar.getAttribute('class')).toBe('sidebar collapsed');
     await expect.poll(async () => (await shell.sidebar.boundingBox())!.x + (await shell.sidebar.boundingBox())!.width).toBeLessThanOrEqual(0);
   });
@@ -56,7 +44,7 @@ describe('widths', () => {
 describe('preferences', () => {
   it('takes the rule colour for card borders in the dark scheme, and keeps the persona accent', async () => {
     await open({ colorScheme: 'dark' }, { persona: 'law-firms' });
-    await app!.page.evaluate(() => {
+    await plain.app.page.evaluate(() => {
       const card = document.createElement('div');
       card.className = 'card';
       card.id = 'probe-card';
@@ -69,7 +57,7 @@ describe('preferences', () => {
 
   it('tints selected rows and the focused search field with the persona accent', async () => {
     const tints = async () => {
-      const row = await app!.page.evaluate(() => {
+      const row = await plain.app.page.evaluate(() => {
         const table = document.createElement('table');
         table.className = 'grid';
         table.innerHTML = '<tbody><tr class="row-selected"><td>x</td></tr></tbody>';
@@ -80,8 +68,8 @@ describe('preferences', () => {
         document.body.appendChild(probe);
         return { row: getComputedStyle(table.querySelector('tr')!).backgroundColor, lawTint: getComputedStyle(probe).backgroundColor };
       });
-      await app!.page.locator('#toolbar-search-input').focus();
-      const glow = () => app!.page.evaluate(() => getComputedStyle(document.querySelector('.toolbar-search')!).boxShadow);
+      await plain.app.page.locator('#toolbar-search-input').focus();
+      const glow = () => plain.app.page.evaluate(() => getComputedStyle(document.querySelector('.toolbar-search')!).boxShadow);
       await expect.poll(glow).toMatch(/3px/);
       return { ...row, glow: await glow() };
     };
@@ -89,11 +77,11 @@ describe('preferences', () => {
     await open({ reducedMotion: 'reduce' }, { persona: 'law-firms' });
     const law = await tints();
     expect(law.row).toBe(law.lawTint);
-    await app!.stop();
+    await plain.app.stop();
     await open({ reducedMotion: 'reduce' });
-    const plain = await tints();
-    expect(plain.row).not.toBe(law.row);
-    expect(plain.glow).not.toBe(law.glow);
+    const fallback = await tints();
+    expect(fallback.row).not.toBe(law.row);
+    expect(fallback.glow).not.toBe(law.glow);
   });
 
   it('writes the default accent for a persona without one', async () => {
@@ -104,6 +92,6 @@ describe('preferences', () => {
 
   it('makes the running strip pulse instantly with reduced motion', async () => {
     await open({ reducedMotion: 'reduce' }, { runningTimer: { projectId: 'p1', taskId: null, note: '', startedAt: T0 - 60_000 } });
-    expect(await app!.page.evaluate(() => getComputedStyle(document.querySelector('.punchstrip')!, '::before').animationDuration)).toBe('1e-05s');
+    expect(await plain.app.page.evaluate(() => getComputedStyle(document.querySelector('.punchstrip')!, '::before').animationDuration)).toBe('1e-05s');
   });
 });

@@ -1,34 +1,22 @@
 // Deleting entries with one-step undo, from the entries view's row button and its keys.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { openPlain, startStaticSite, type PlainApp } from './support/modes';
+import { describe, expect, it } from 'vitest';
+import { usePlainSite } from './support/plainSite';
 import { entry, seededSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
-import type { StaticServer } from './support/staticServer';
 
 const T0 = Date.parse('2026-06-10T08:00:00Z');
 const hour = 3_600_000;
 
-let site: StaticServer;
-let app: PlainApp | null = null;
-beforeAll(async () => {
-  site = await startStaticSite();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await app?.stop();
-  app = null;
-});
+const plain = usePlainSite();
 
 async function openEntries(): Promise<ShellPage> {
   const set = seededSet();
   set.entries.push({ ...entry('e1', 'p1', T0 - 3 * hour, 1), note: 'first' });
   set.entries.push({ ...entry('e2', 'p1', T0 - 6 * hour, 1), note: 'second' });
-  app = await openPlain(site, set, { clockAt: new Date(T0) }, 'entries');
+  const app = await plain.open(set, { clockAt: new Date(T0) }, 'entries');
   const shell = new ShellPage(app.page);
   await shell.waitLoaded();
-  await expect.poll(() => app!.page.getByTitle('Delete entry').count()).toBe(2);
+  await expect.poll(() => plain.app.page.getByTitle('Delete entry').count()).toBe(2);
   return shell;
 }
 
@@ -39,9 +27,9 @@ async function storedIds(shell: ShellPage): Promise<string[]> {
 describe('delete and undo', () => {
   it('deletes from the row button and restores from the toast', async () => {
     const shell = await openEntries();
-    await app!.page.getByTitle('Delete entry').first().click();
+    await plain.app.page.getByTitle('Delete entry').first().click();
     await expect.poll(() => shell.toast.textContent()).toBe('Delete entryUndo');
-    await expect.poll(() => app!.page.getByTitle('Delete entry').count()).toBe(1);
+    await expect.poll(() => plain.app.page.getByTitle('Delete entry').count()).toBe(1);
     await expect.poll(() => storedIds(shell)).toHaveLength(1);
     await shell.toastUndo.click();
     await expect.poll(() => shell.toast.textContent()).toBe('Restored.');
@@ -52,39 +40,39 @@ describe('delete and undo', () => {
 
   it('deletes the highlighted row with the Delete key and brings it back with Ctrl+Z', async () => {
     const shell = await openEntries();
-    await app!.page.locator('body').click({ position: { x: 600, y: 5 } });
-    await app!.page.keyboard.press('ArrowDown');
-    await app!.page.keyboard.press('Delete');
+    await plain.app.page.locator('body').click({ position: { x: 600, y: 5 } });
+    await plain.app.page.keyboard.press('ArrowDown');
+    await plain.app.page.keyboard.press('Delete');
     await expect.poll(() => shell.toast.textContent()).toBe('Deleted entryUndo');
     await expect.poll(() => storedIds(shell)).toHaveLength(1);
-    await app!.page.keyboard.press('Control+z');
+    await plain.app.page.keyboard.press('Control+z');
     await expect.poll(() => storedIds(shell)).toEqual(['e1', 'e2']);
   });
 
   it('edits the search with Backspace instead of deleting the highlighted entry', async () => {
     const shell = await openEntries();
-    await app!.page.keyboard.press('ArrowDown');
-    await app!.page.locator('#toolbar-search-input').fill('fir');
-    await app!.page.keyboard.press('Backspace');
-    expect(await app!.page.inputValue('#toolbar-search-input')).toBe('fi');
-    expect(await app!.page.getByTitle('Delete entry').count()).toBe(1);
-    await app!.page.getByRole('button', { name: 'Clear search' }).click();
-    await expect.poll(() => app!.page.getByTitle('Delete entry').count()).toBe(2);
+    await plain.app.page.keyboard.press('ArrowDown');
+    await plain.app.page.locator('#toolbar-search-input').fill('fir');
+    await plain.app.page.keyboard.press('Backspace');
+    expect(await plain.app.page.inputValue('#toolbar-search-input')).toBe('fi');
+    expect(await plain.app.page.getByTitle('Delete entry').count()).toBe(1);
+    await plain.app.page.getByRole('button', { name: 'Clear search' }).click();
+    await expect.poll(() => plain.app.page.getByTitle('Delete entry').count()).toBe(2);
     expect(await shell.toast.count()).toBe(0);
     expect(await storedIds(shell)).toEqual(['e1', 'e2']);
   });
 
   it('drops the undo once later work changed the data', async () => {
     const shell = await openEntries();
-    await app!.page.getByTitle('Delete entry').first().click();
+    await plain.app.page.getByTitle('Delete entry').first().click();
     await expect.poll(() => shell.toast.textContent()).toBe('Delete entryUndo');
-    await app!.page.getByRole('button', { name: 'Today ⌘1' }).click();
-    await app!.page.getByRole('button', { name: '▶ Start timer' }).click();
+    await plain.app.page.getByRole('button', { name: 'Today ⌘1' }).click();
+    await plain.app.page.getByRole('button', { name: '▶ Start timer' }).click();
     await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
     expect(await shell.toastUndo.count()).toBe(0);
-    await app!.page.keyboard.press('Control+z');
-    await app!.page.keyboard.press('Control+2');
-    await expect.poll(() => app!.page.getByTitle('Delete entry').count()).toBe(1);
+    await plain.app.page.keyboard.press('Control+z');
+    await plain.app.page.keyboard.press('Control+2');
+    await expect.poll(() => plain.app.page.getByTitle('Delete entry').count()).toBe(1);
     // The timer started after the deletion is still there.
     expect((await shell.browserDataSet()).settings.runningTimer).toMatchObject({ projectId: 'p1' });
     expect(await shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
@@ -94,7 +82,7 @@ describe('delete and undo', () => {
 describe('context menu', () => {
   it('opens inside the window at its edge, closes on a click outside and on Escape', async () => {
     await openEntries();
-    const page = app!.page;
+    const page = plain.app.page;
     const viewport = page.viewportSize()!;
     const row = page.getByRole('row').filter({ has: page.getByLabel('Select first') });
     const box = (await row.boundingBox())!;

@@ -17,5 +17,6 @@ done
 
 if [ -f e2e/vitest.config.ts ]; then
   echo "== end-to-end tests"
+  npx tsc -p e2e/tsconfig.json
   bash scripts/with-display.sh npx vitest run --config e2e/vitest.config.ts
 fi
