@@ -3,6 +3,7 @@ import type { CatalogueProps } from './catalogueProps';
 import { ClientsTab } from './ClientsTab';
 import { ProjectsTab } from './ProjectsTab';
 import { TasksTab } from './TasksTab';
+import { TabBar } from '../shell/TabBar';
 
 type Tab = 'clients' | 'projects' | 'tasks';
 
@@ -18,20 +19,7 @@ export function ClientsView(props: CatalogueProps) {
   return (
     <div>
       <h1>Clients &amp; {persona.projectNounPlural}</h1>
-      <div className="tabs" role="tablist">
-        {tabs.map(([id, label]) => (
-          <button
-            key={id}
-            type="button"
-            role="tab"
-            aria-selected={tab === id}
-            className={tab === id ? 'on' : undefined}
-            onClick={() => setTab(id)}
-          >
-            {label}
-          </button>
-        ))}
-      </div>
+      <TabBar tabs={tabs} current={tab} onPick={setTab} />
       {tab === 'clients' && <ClientsTab {...props} />}
       {tab === 'projects' && <ProjectsTab db={db} mutate={props.mutate} persona={persona} />}
       {tab === 'tasks' && <TasksTab db={db} mutate={props.mutate} persona={persona} />}

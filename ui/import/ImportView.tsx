@@ -8,6 +8,7 @@ import type { Persona } from '../model/personas';
 import type { mutateDataSet } from '../model/store';
 import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
+import { TabBar } from '../shell/TabBar';
 import { ClientsImportTab } from './ClientsImportTab';
 import { EntriesImportTab } from './EntriesImportTab';
 import {
@@ -92,20 +93,7 @@ export function ImportView({ db, mutate, go, persona, initial, onConsumed }: Imp
   return (
     <div>
       <h1>Import</h1>
-      <div className="tabs" role="tablist">
-        {tabs.map(([id, label]) => (
-          <button
-            key={id}
-            type="button"
-            role="tab"
-            aria-selected={tab === id}
-            className={tab === id ? 'on' : undefined}
-            onClick={() => setTab(id)}
-          >
-            {label}
-          </button>
-        ))}
-      </div>
+      <TabBar tabs={tabs} current={tab} onPick={setTab} />
       {tab === 'entries' ? (
         <EntriesImportTab
           preview={entries?.parse ?? null}
