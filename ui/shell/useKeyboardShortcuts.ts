@@ -39,7 +39,6 @@ export function useKeyboardShortcuts(state: ShortcutState, setters: ShortcutSett
         act.openHelp();
         return; // "?" keeps its default
       } else {
-        if (!entriesListRules) return;
         const db = getDataSet();
         const shown = entriesListRules.shownEntries(db, now.search);
         if ('row' in action) {

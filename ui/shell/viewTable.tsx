@@ -181,15 +181,14 @@ export function findView(id: string): ViewRow | undefined {
 /**
  * What the entries view shows, for the window-level keys that move its highlighted row and
  * delete the entry on it: the list in the view's order under the given search, and whether
- * an entry is locked against changes. Null until the entries view provides its rules; the
- * keys then do nothing.
+ * an entry is locked against changes.
  */
 export interface EntriesListRules {
   shownEntries: (db: DataSet, search: string) => readonly TimeEntry[];
   isLocked: (entry: TimeEntry, db: DataSet, now: number) => boolean;
 }
 
-export const entriesListRules: EntriesListRules | null = {
+export const entriesListRules: EntriesListRules = {
   shownEntries,
   isLocked: (entry, db, now) => isEntryLocked(entry, db.settings, now),
 };
