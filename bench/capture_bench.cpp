@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "capture/capture_server.h"
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 #include "store/db.h"
 #include "store/meta.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 #include "store/db.h"
 #include "store/json.h"
 #include "store/saved_collections.h"

@@ -69,6 +69,6 @@ add_library(brevlin_shell STATIC ${shell_sources})
 target_include_directories(brevlin_shell PUBLIC src ${shell_generated})
 target_link_libraries(brevlin_shell PUBLIC brevlin_core brevlin_shell_build PkgConfig::SHELL_GUI PkgConfig::SHELL_LIBS)
 
-file(GLOB app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/main/app/*.cpp)
+file(GLOB app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/main/*.cpp)
 add_executable(brevlin ${app_sources})
 target_link_libraries(brevlin PRIVATE brevlin_shell brevlin_assets)

@@ -3,6 +3,7 @@
 # and embeds its output, so the UI is built once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+# BREVLIN_JOBS caps the parallel jobs, for machines shared by several builds.
+jobs=${BREVLIN_JOBS:-$(nproc)}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVLIN_WERROR="${BREVLIN_WERROR:-OFF}" >/dev/null
 cmake --build build -j"$jobs"

@@ -7,7 +7,7 @@ bash scripts/install-deps.sh
 BREVLIN_WERROR=ON bash scripts/build.sh
 
 echo "== native tests"
-bash scripts/with-display.sh ctest --test-dir build --output-on-failure -j"$(nproc)"
+bash scripts/with-display.sh ctest --test-dir build --output-on-failure -j"${BREVLIN_JOBS:-$(nproc)}"
 
 echo "== UI unit tests"
 for tz in Europe/Berlin America/New_York; do

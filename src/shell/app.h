@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "main/command.h"
-#include "main/dispatch.h"
+#include "shell/dispatch/command.h"
+#include "shell/dispatch/dispatch.h"
 #include "shell/app_context.h"
 #include "shell/app_events.h"
 #include "shell/bridge_router.h"

@@ -3,7 +3,7 @@
 // the database path (the start-up backup locks brevlin::DbPath itself) and is detached.
 #include <string>
 
-#include "main/db_path.h"
+#include "shell/dispatch/db_path.h"
 
 namespace brevlin::shell {
 

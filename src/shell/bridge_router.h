@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 #include "store/json.h"
 #include "store/result.h"
 

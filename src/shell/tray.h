@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "main/tray_state.h"
+#include "shell/dispatch/tray_state.h"
 #include "shell/menu_bar.h"
 
 typedef struct _AppIndicator AppIndicator;

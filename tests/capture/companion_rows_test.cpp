@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "capture/capture_client.h"
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 
 namespace brevlin::testing {
 namespace {

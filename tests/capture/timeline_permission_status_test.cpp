@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 
 namespace brevlin::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 #include "support/temp_home.h"
 
 namespace brevlin {

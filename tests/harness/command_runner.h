@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 
 namespace brevlin::harness {
 

@@ -18,7 +18,7 @@
 #include "capture/capture_server.h"
 #include "command_runner.h"
 #include "http_server.h"
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 #include "platform/frontmost_x11.h"
 #include "routes.h"
 #include "store/home.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 #include "shell/app.h"
 #include "shell/menu_bar.h"
 #include "shell/setup_app.h"

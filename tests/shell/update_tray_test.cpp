@@ -1,7 +1,7 @@
 // update_tray through the real command table: the tray's texts follow the UI's timer.
 #include <gtest/gtest.h>
 
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 
 namespace brevlin {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 #include "shell/app.h"
 #include "shell/context_thread.h"
 #include "shell/relaunch.h"

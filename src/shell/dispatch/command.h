@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/db_path.h"
-#include "main/tray_state.h"
+#include "shell/dispatch/db_path.h"
+#include "shell/dispatch/tray_state.h"
 #include "platform/frontmost.h"
 #include "platform/opener.h"
 #include "store/json.h"

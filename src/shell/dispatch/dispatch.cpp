@@ -1,4 +1,4 @@
-#include "main/dispatch.h"
+#include "shell/dispatch/dispatch.h"
 
 #include <optional>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "main/commands/commands.h"
+#include "shell/commands/commands.h"
 
 namespace brevlin {
 

@@ -1,4 +1,4 @@
-#include "main/commands/commands.h"
+#include "shell/commands/commands.h"
 #include "store/dataset_load.h"
 
 namespace brevlin {

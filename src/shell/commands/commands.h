@@ -1,6 +1,6 @@
 #pragma once
 // Command bodies, one file each, named after the command.
-#include "main/command.h"
+#include "shell/dispatch/command.h"
 
 namespace brevlin {
 

@@ -1,6 +1,6 @@
 #include <mutex>
 
-#include "main/commands/commands.h"
+#include "shell/commands/commands.h"
 
 namespace brevlin {
 namespace {

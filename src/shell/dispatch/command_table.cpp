@@ -1,5 +1,5 @@
-#include "main/commands/commands.h"
-#include "main/dispatch.h"
+#include "shell/commands/commands.h"
+#include "shell/dispatch/dispatch.h"
 
 namespace brevlin {
 
