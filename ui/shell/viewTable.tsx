@@ -14,6 +14,7 @@ import { isEntryLocked } from '../model/entryLock';
 import { shownEntries } from '../tracking/entriesList';
 import { TimeEntriesView } from '../tracking/TimeEntriesView';
 import { TodayView } from '../tracking/TodayView';
+import { TimesheetView } from '../tracking/timesheet/TimesheetView';
 
 export type ViewId =
   | 'today'
@@ -89,7 +90,7 @@ export const viewTable: readonly ViewRow[] = [
     id: 'timesheet',
     nav: { group: 'Tracking', label: () => 'Timesheet', icon: '▦', key: '⌘5' },
     title: () => 'Timesheet',
-    render: () => <PendingView />,
+    render: (p) => <TimesheetView db={p.db} mutate={p.mutate} go={p.go} />,
   },
   {
     id: 'timeline',
