@@ -8,24 +8,9 @@
 #include <filesystem>
 
 #include "platform/os_error.h"
+#include "platform/write_all.h"
 
 namespace brevlin::platform {
-namespace {
-
-Status write_all(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return {};
-}
-
-}  // namespace
 
 Status replace_file_atomically(const std::string& target, std::string_view bytes, mode_t mode,
                                ExistingMode existing) {

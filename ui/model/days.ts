@@ -35,3 +35,12 @@ export function addLocalDays(at: EpochMs, days: number): EpochMs {
     d.getMilliseconds(),
   ).getTime();
 }
+
+// Building a date format is costly and lists show hundreds of dates per render.
+let localDateFormat: Intl.DateTimeFormat | null = null;
+
+/** The local date of `at` in the web view's default locale, as `toLocaleDateString()` writes it. */
+export function formatLocalDate(at: EpochMs): string {
+  localDateFormat ??= new Intl.DateTimeFormat();
+  return localDateFormat.format(at);
+}

@@ -24,8 +24,8 @@ interface Group {
 
 /**
  * Invoice lines for the given entries, taken in data-set order. Mode "project" gives one line
- * per project and rate, hours summed then rounded to 2 decimals, amount = hours x rate rounded
- * to 2 decimals; mode "flat" gives one unrounded line per entry.
+ * per project and rate, hours summed then rounded to 2 decimals, amount = the exact summed hours
+ * x rate rounded to 2 decimals; mode "flat" gives one unrounded line per entry.
  */
 export function linesFromEntries(given: DataSet, entryIds: readonly string[], mode: LineMode = 'project'): InvoiceLine[] {
   // The lines are new objects, so the set is only read: inside a change, from one snapshot.
@@ -43,7 +43,10 @@ export function linesFromEntries(given: DataSet, entryIds: readonly string[], mo
     groups.set(key, group);
   }
   return [...groups.values()].map((group) => {
-    const hours = roundHalfUp(sumExact(group.hours), 2);
+    // The amount comes from the exact billable hours, so a line bills what the views show as
+    // the value of its entries; only the hours printed on the line are rounded.
+    const exactHours = sumExact(group.hours);
+    const hours = roundHalfUp(exactHours, 2);
     const count = group.hours.length;
     // An entry whose project is gone is billed as plain work.
     const name = projectName(db, group.projectId) ?? 'Work';
@@ -51,7 +54,7 @@ export function linesFromEntries(given: DataSet, entryIds: readonly string[], mo
       description: `${name} (${count} ${count === 1 ? 'entry' : 'entries'})`,
       hours,
       rate: group.rate,
-      amount: roundProduct(hours, group.rate, 2),
+      amount: roundProduct(exactHours, group.rate, 2),
     };
   });
 }

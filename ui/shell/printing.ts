@@ -5,8 +5,11 @@ import { showToast } from '../model/toast';
 export const printFrameId = 'printframe';
 export const printFailedToast = 'Print failed — try again.';
 
-/** Saves and opens the document natively; prints it when that fails or there is no bridge. */
-export async function exportHtml(html: string, successMessage: string): Promise<void> {
+/**
+ * Saves and opens the document natively; prints it when that fails (after the failure message,
+ * when one is given) or when there is no bridge.
+ */
+export async function exportHtml(html: string, successMessage: string, failureMessage?: string): Promise<void> {
   if (!hasNativeBridge()) {
     printHtml(html);
     return;
@@ -15,6 +18,7 @@ export async function exportHtml(html: string, successMessage: string): Promise<
     await invokeNative('save_invoice', { html });
     showToast(successMessage);
   } catch {
+    if (failureMessage !== undefined) showToast(failureMessage);
     printHtml(html);
   }
 }

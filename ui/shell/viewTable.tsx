@@ -9,6 +9,8 @@ import type { DeleteHandler } from './undo';
 import { PendingView } from './PendingView';
 import { parseEntriesCsv, type EntriesCsvParse } from '../model/csvEntries';
 import { ImportView } from '../import/ImportView';
+import { InvoiceBuilderView } from '../billing/InvoiceBuilderView';
+import { InvoicesView } from '../billing/InvoicesView';
 import { ClientsView } from '../clients/ClientsView';
 import { isEntryLocked } from '../model/entryLock';
 import { shownEntries } from '../tracking/entriesList';
@@ -128,7 +130,17 @@ export const viewTable: readonly ViewRow[] = [
     id: 'invoices',
     nav: { group: 'Money', label: () => 'Invoices', icon: '◧', key: '⌘4', badge: 'draftInvoices' },
     title: () => 'Invoices',
-    render: () => <PendingView />,
+    render: (p) => (
+      <InvoicesView
+        db={p.db}
+        mutate={p.mutate}
+        go={p.go}
+        del={p.del}
+        search={p.search}
+        setCtxMenu={p.setCtxMenu}
+        persona={p.persona}
+      />
+    ),
   },
   {
     id: 'expenses',
@@ -166,7 +178,7 @@ export const viewTable: readonly ViewRow[] = [
   {
     id: 'builder',
     title: (persona) => `New ${persona.invoiceNoun}`,
-    render: () => <PendingView />,
+    render: (p) => <InvoiceBuilderView db={p.db} mutate={p.mutate} selected={p.selected} setSelected={p.setSelected} go={p.go} />,
   },
   {
     id: 'builder-est',

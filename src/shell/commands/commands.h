@@ -16,5 +16,8 @@ Result<Json> cmd_open_screen_settings(CommandCall& call);
 Result<Json> cmd_open_accessibility_settings(CommandCall& call);
 Result<Json> cmd_update_tray(CommandCall& call);
 Result<Json> cmd_timeline_permission_status(CommandCall& call);
+Result<Json> cmd_save_receipt(CommandCall& call);
+Result<Json> cmd_open_receipt(CommandCall& call);
+Result<Json> cmd_save_invoice(CommandCall& call);
 
 }  // namespace brevlin

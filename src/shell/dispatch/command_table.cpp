@@ -16,6 +16,10 @@ const CommandTable& command_table() {
       {"update_tray", {{"running", ArgType::Boolean}, {"label", ArgType::String}}, false, true, LockMode::None,
        cmd_update_tray},
       {"timeline_permission_status", {}, false, false, LockMode::None, cmd_timeline_permission_status},
+      {"save_receipt", {{"fileName", ArgType::String}, {"b64", ArgType::String}}, false, false, LockMode::None,
+       cmd_save_receipt},
+      {"open_receipt", {{"name", ArgType::String}}, false, false, LockMode::None, cmd_open_receipt},
+      {"save_invoice", {{"html", ArgType::String}}, false, false, LockMode::None, cmd_save_invoice},
   });
   return table;
 }

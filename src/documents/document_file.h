@@ -1,0 +1,21 @@
+#pragma once
+// The files that generated documents (invoices, estimates, reports) are handed to the
+// browser in.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/result.h"
+
+namespace brevlin::documents {
+
+// The folder documents are written to.
+inline constexpr const char* kDocumentFolder = "/tmp";
+
+// Any thread. Writes `html` to a new file "{folder}/brevlin-invoice-{seconds}-XXXXXX.html",
+// the X's random, created exclusively with mode 0600 and never through a symbolic link, so no
+// other local user can read it, redirect it or plant it, and a second document never
+// overwrites the first. Returns the file's path; on failure no file is left.
+Result<std::string> write_document_file(const std::string& folder, std::int64_t seconds, std::string_view html);
+
+}  // namespace brevlin::documents

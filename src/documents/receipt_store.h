@@ -1,0 +1,23 @@
+#pragma once
+// The folder of stored receipts and the one way a receipt gets into it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/result.h"
+
+namespace brevlin::documents {
+
+// "{HOME}/Documents/brevlin/receipts", worked out anew on every call ("." for a missing HOME).
+std::string receipts_folder();
+
+// Any thread. Stores `bytes` in `folder` (created with its parents, 0777 less the umask) as
+// "{seconds}_{name}", `name` already sanitised, and returns the stored name. An existing file
+// is never replaced: when the name is taken, "-2", "-3", ... goes before the name's extension.
+// The bytes are written and synced under a temporary name beside the final one and only then
+// linked under it (0666 less the umask), so a failed write leaves no file under a stored name.
+// Errors are the system's "<message> (os error <code>)".
+Result<std::string> store_receipt(const std::string& folder, std::int64_t seconds, const std::string& name,
+                                  std::string_view bytes);
+
+}  // namespace brevlin::documents

@@ -1,0 +1,170 @@
+import { useMemo, useRef } from 'react';
+import type { Persona } from '../model/personas';
+import { clientCurrency } from '../model/projectCurrency';
+import type { mutateDataSet } from '../model/store';
+import { showToast } from '../model/toast';
+import type { DataSet, RecordId } from '../model/types';
+import type { SetContextMenu } from '../shell/ContextMenu';
+import { exportHtml } from '../shell/printing';
+import type { DeleteHandler } from '../shell/undo';
+import {
+  applyHalfCredit,
+  markInvoiceSent,
+  recordPayment,
+  toggleInvoiceLink,
+  voidedMessage,
+  voidInvoice,
+  type LinkFlag,
+} from './invoiceActions';
+import { invoiceDocument } from './invoiceDocument';
+import { shownInvoices } from './invoiceList';
+import { InvoiceRow, type InvoiceRowActions } from './InvoiceRow';
+
+export interface InvoicesViewProps {
+  db: DataSet;
+  mutate: typeof mutateDataSet;
+  go: (view: string) => void;
+  /** For the recurring invoices below the list. */
+  del: DeleteHandler;
+  search: string;
+  setCtxMenu: SetContextMenu;
+  persona: Persona;
+}
+
+export const exportedToast = 'Invoice opened in your browser — print or save as PDF from there.';
+export const exportFailedToast = 'Native export failed — falling back to in-app print.';
+
+/** Every invoice, newest first, carried through its life from the row buttons and menu. */
+export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: InvoicesViewProps) {
+  const shown = useMemo(() => shownInvoices(db, search), [db.invoices, db.clients, search]);
+  const clientName = useMemo(() => new Map(db.clients.map((c) => [c.id, c.name] as const)), [db.clients]);
+  const now = Date.now();
+  const hasStripe = !!db.settings.stripeLink;
+  const hasUpi = !!db.settings.upiLink;
+
+  // The handlers read the latest set through a ref, so unchanged rows are not drawn again.
+  const latest = useRef({ db, persona });
+  latest.current = { db, persona };
+
+  const actions = useMemo<InvoiceRowActions>(() => {
+    const toggleLink = (id: RecordId, flag: LinkFlag) => {
+      let toast: string | null = null;
+      mutate((draft) => {
+        toast = toggleInvoiceLink(draft, id, flag);
+      });
+      if (toast !== null) showToast(toast);
+    };
+    const voidOne = (id: RecordId) => {
+      let number: string | null = null;
+      mutate((draft) => {
+        number = voidInvoice(draft, id);
+      });
+      if (number !== null) showToast(`${voidedMessage(number)}.`);
+    };
+    const exportPdf = (id: RecordId) => {
+      const state = latest.current;
+      const invoice = state.db.invoices.find((i) => i.id === id);
+      if (!invoice) return;
+      void exportHtml(invoiceDocument(state.db, invoice, state.persona), exportedToast, exportFailedToast);
+    };
+    return {
+      markSent: (id) => mutate((draft) => markInvoiceSent(draft, id)),
+      recordPayment: (id) => mutate((draft) => recordPayment(draft, id)),
+      halfCredit: (id) => mutate((draft) => applyHalfCredit(draft, id)),
+      exportPdf,
+      void: voidOne,
+      toggleLink,
+      announce: (id) => {
+        const state = latest.current;
+        const invoice = state.db.invoices.find((i) => i.id === id);
+        if (!invoice) return;
+        const client = state.db.clients.find((c) => c.id === invoice.clientId)?.name ?? '';
+        showToast(`Invoice ${invoice.number}, ${client}, ${invoice.status}`);
+      },
+      openMenu: (id, x, y) => {
+        const { settings, invoices } = latest.current.db;
+        const invoice = invoices.find((i) => i.id === id);
+        if (!invoice) return;
+        const draft = invoice.status === 'draft';
+        setCtxMenu({
+          x,
+          y,
+          items: [
+            {
+              label: draft ? 'Mark sent' : 'Mark sent (already)',
+              action: () => mutate((d) => markInvoiceSent(d, id, false)),
+              disabled: !draft,
+            },
+            { label: 'Export PDF', action: () => exportPdf(id) },
+            ...(settings.stripeLink
+              ? [
+                  {
+                    label: `${invoice.hideStripe === true ? 'Show' : 'Hide'} Stripe link on this invoice`,
+                    action: () => toggleLink(id, 'hideStripe'),
+                  },
+                ]
+              : []),
+            ...(settings.upiLink
+              ? [
+                  {
+                    label: `${invoice.hideUpi === true ? 'Show' : 'Hide'} UPI link on this invoice`,
+                    action: () => toggleLink(id, 'hideUpi'),
+                  },
+                ]
+              : []),
+            { label: 'Void invoice', action: () => voidOne(id), danger: true, disabled: invoice.status === 'void' },
+          ],
+        });
+      },
+    };
+  }, [mutate, setCtxMenu]);
+
+  return (
+    <div>
+      <div className="headrow">
+        <h1>Invoices</h1>
+        <div>
+          {/* The accounting export button ("↧ Export for Xero (CSV)") goes here, before "New invoice". */}
+          <button type="button" className="btn primary" onClick={() => go('entries')}>
+            ＋ New invoice (select entries)
+          </button>
+        </div>
+      </div>
+      <table className="grid">
+        <thead>
+          <tr>
+            <th>Number</th>
+            <th>Client</th>
+            <th>Issued</th>
+            <th>Due</th>
+            <th className="num">Amount</th>
+            <th>Status</th>
+            <th />
+          </tr>
+        </thead>
+        <tbody>
+          {db.invoices.length === 0 && (
+            <tr>
+              <td colSpan={7} className="empty">
+                No invoices yet. Select entries → New Invoice.
+              </td>
+            </tr>
+          )}
+          {shown.map((invoice) => (
+            <InvoiceRow
+              key={invoice.id}
+              invoice={invoice}
+              clientName={clientName.get(invoice.clientId) ?? ''}
+              currency={clientCurrency(db, invoice.clientId)}
+              hasStripe={hasStripe}
+              hasUpi={hasUpi}
+              now={now}
+              actions={actions}
+            />
+          ))}
+        </tbody>
+      </table>
+      {/* The recurring-invoices section goes here, below the list; it deletes through `del`. */}
+    </div>
+  );
+}
