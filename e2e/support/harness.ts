@@ -1,7 +1,7 @@
 // The native side for end-to-end tests: `brevlin-harness serve` runs the real dispatcher on a
 // real SQLite file under a temporary HOME and serves dist/ on the same origin.
 import { spawn, spawnSync, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -41,6 +41,8 @@ export interface Harness {
   callCli(name: string, args?: object): { ok: boolean; value: unknown };
   /** The data set as stored in timesheet.db. */
   storedDataSet(): Record<string, unknown>;
+  /** What the stand-in opener was handed, in order (with `fakeOpener`). */
+  openedTargets(): string[];
   close(): Promise<void>;
 }
 
@@ -49,16 +51,28 @@ export interface HarnessOptions {
   prepareHome?: (home: string) => void;
   /** Also runs the capture server, on an ephemeral port. */
   capture?: boolean;
+  /**
+   * Puts a stand-in xdg-open first on the PATH that records each target it is handed, so
+   * commands that open files start no real program (see `openedTargets`).
+   */
+  fakeOpener?: boolean;
 }
 
 /** Starts the server on a fresh HOME. */
 export async function startHarness(options: HarnessOptions = {}): Promise<Harness> {
-  const { prepareHome, capture = false } = options;
+  const { prepareHome, capture = false, fakeOpener = false } = options;
   const binary = findHarness();
   const dist = requireDist();
   const home = mkdtempSync(join(tmpdir(), 'brevlin-e2e-home-'));
   prepareHome?.(home);
-  const env = { ...process.env, HOME: home };
+  const env: NodeJS.ProcessEnv = { ...process.env, HOME: home };
+  const openedLog = join(home, 'opened.log');
+  if (fakeOpener) {
+    const bin = join(home, 'bin');
+    mkdirSync(bin);
+    writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedLog}'\n`, { mode: 0o755 });
+    env.PATH = `${bin}:${process.env.PATH ?? ''}`;
+  }
   const args = ['serve', '--port', '0', '--static', dist, ...(capture ? ['--capture-port', '0'] : [])];
   const child: ChildProcess = spawn(binary, args, {
     env,
@@ -115,6 +129,9 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
       const reply = callCli('load_db');
       if (!reply.ok || typeof reply.value !== 'string') throw new Error(`load_db failed: ${String(reply.value)}`);
       return JSON.parse(reply.value) as Record<string, unknown>;
+    },
+    openedTargets() {
+      return existsSync(openedLog) ? readFileSync(openedLog, 'utf8').split('\n').filter((line) => line !== '') : [];
     },
     async close() {
       if (child.exitCode === null) {
