@@ -97,16 +97,20 @@ describe('invoices with the benchmark data set', () => {
     await search.fill('');
     const draws: number[] = [];
     for (let round = 0; round < 10; round++) {
-      await app.page.keyboard.press('Control+2');
-      await new EntriesPage(app.page).rows.first().waitFor();
+      await app.page.keyboard.press('Control+1');
+      await app.page.locator('.headrow .big').waitFor();
       draws.push(await timed(() => app.page.keyboard.press('Control+4')));
-      await view.page.locator('table.grid tbody tr').nth(299).waitFor();
+      await view.page.locator('table.grid tbody tr[data-row]').first().waitFor();
     }
     await search.click();
     const keys: number[] = [];
     for (const key of ['c', 'l', 'i', 'Backspace', 'Backspace', 'Backspace']) keys.push(await timed(() => app.page.keyboard.press(key)));
     expect(report('invoices list, draw', draws)).toBeLessThan(frameBudgetMs);
     expect(report('invoices list, search keystroke', keys)).toBeLessThan(frameBudgetMs);
-    expect(await app.page.locator('table.grid tbody tr').count()).toBe(300);
+    // Only the rows in view are drawn; scrolled to the end, the oldest invoice is.
+    const drawn = app.page.locator('table.grid tbody tr[data-row]');
+    expect(await drawn.count()).toBeLessThan(60);
+    await app.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    await expect.poll(() => drawn.last().getAttribute('data-row')).toBe('299');
   });
 });

@@ -18,6 +18,8 @@ export interface InvoiceRowActions {
 
 export interface InvoiceRowProps {
   invoice: Invoice;
+  /** The row's place in the list, for the windowed drawing. */
+  position: number;
   clientName: string;
   currency: string;
   /** The settings have a card link, a UPI link. */
@@ -28,7 +30,7 @@ export interface InvoiceRowProps {
 }
 
 export const InvoiceRow = memo(function InvoiceRow(props: InvoiceRowProps) {
-  const { invoice, clientName, currency, hasStripe, hasUpi, now, actions } = props;
+  const { invoice, position, clientName, currency, hasStripe, hasUpi, now, actions } = props;
   const { id } = invoice;
   const chip = statusChip(invoice, now);
   const onKeyDown = (e: KeyboardEvent) => {
@@ -41,7 +43,7 @@ export const InvoiceRow = memo(function InvoiceRow(props: InvoiceRowProps) {
     actions.openMenu(id, e.clientX, e.clientY);
   };
   return (
-    <tr tabIndex={0} onKeyDown={onKeyDown} onContextMenu={onContextMenu} data-invoice={invoice.number}>
+    <tr tabIndex={0} onKeyDown={onKeyDown} onContextMenu={onContextMenu} data-row={position}>
       <td>
         <span className="mono">{invoice.number}</span>
         {hasStripe && invoice.hideStripe === true && (

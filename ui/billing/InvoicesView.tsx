@@ -1,4 +1,5 @@
 import { useMemo, useRef } from 'react';
+import { useWindowedRows } from '../tracking/useWindowedRows';
 import type { Persona } from '../model/personas';
 import { clientCurrency } from '../model/projectCurrency';
 import type { mutateDataSet } from '../model/store';
@@ -41,6 +42,8 @@ export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: In
   const now = Date.now();
   const hasStripe = !!db.settings.stripeLink;
   const hasUpi = !!db.settings.upiLink;
+  const bodyRef = useRef<HTMLTableSectionElement>(null);
+  const rows = useWindowedRows(shown.length, bodyRef);
 
   // The handlers read the latest set through a ref, so unchanged rows are not drawn again.
   const latest = useRef({ db, persona });
@@ -142,7 +145,7 @@ export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: In
             <th />
           </tr>
         </thead>
-        <tbody>
+        <tbody ref={bodyRef}>
           {db.invoices.length === 0 && (
             <tr>
               <td colSpan={7} className="empty">
@@ -150,9 +153,15 @@ export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: In
               </td>
             </tr>
           )}
-          {shown.map((invoice) => (
+          {rows.before > 0 && (
+            <tr aria-hidden="true">
+              <td colSpan={7} style={{ height: rows.before, padding: 0, border: 'none' }} />
+            </tr>
+          )}
+          {shown.slice(rows.start, rows.end).map((invoice, i) => (
             <InvoiceRow
               key={invoice.id}
+              position={rows.start + i}
               invoice={invoice}
               clientName={clientName.get(invoice.clientId) ?? ''}
               currency={clientCurrency(db, invoice.clientId)}
@@ -162,6 +171,11 @@ export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: In
               actions={actions}
             />
           ))}
+          {rows.after > 0 && (
+            <tr aria-hidden="true">
+              <td colSpan={7} style={{ height: rows.after, padding: 0, border: 'none' }} />
+            </tr>
+          )}
         </tbody>
       </table>
       {/* The recurring-invoices section goes here, below the list; it deletes through `del`. */}
