@@ -24,18 +24,27 @@ let loadError: string | null = null;
 // Nothing is written until a load has succeeded, so a failed load can never overwrite the
 // stored data with the default set.
 let loadSucceeded = false;
+// Counts every change and replacement, so a reader that asked for a fresh copy can tell
+// whether the set moved on while the copy was on its way.
+let changes = 0;
 
 function freezeSet(db: DataSet): DataSet {
   return freeze(db, true);
 }
 
 function notify(): void {
+  changes += 1;
   for (const callback of [...subscribers]) callback();
 }
 
 /** The current set itself (no copy). It is frozen: readers cannot change it. */
 export function getDataSet(): DataSet {
   return current;
+}
+
+/** How many changes and replacements the set has had; it only grows. */
+export function changeCount(): number {
+  return changes;
 }
 
 /** The failure text of the last `loadDataSet`, or null. */

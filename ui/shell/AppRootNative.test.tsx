@@ -200,6 +200,32 @@ describe('focus reload and unsaved changes', () => {
     expect(bridge.callsOf('save_db')).toHaveLength(1);
   });
 
+  it('keeps a change made while the reply is on its way and takes in the companion entry', async () => {
+    pollReplies();
+    let release: () => void = () => undefined;
+    const later = seeded({ entries: [entry({ id: 'e1', startedAt: start - 86_400_000 }), entry({ id: 'cli1', startedAt: start - 2 * hour })] });
+    let first = true;
+    const bridge = await mount(seeded(), {
+      load_db: () => {
+        if (first) {
+          first = false;
+          return JSON.stringify(seeded());
+        }
+        return new Promise<string>((resolve) => {
+          release = () => resolve(JSON.stringify(later));
+        });
+      },
+    });
+    act(() => window.dispatchEvent(new Event('focus')));
+    await tick(0);
+    addEntry();
+    release();
+    await tick(300);
+    expect(getDataSet().entries.map((e) => e.id)).toEqual(['e1', 'fresh', 'cli1']);
+    const saved = JSON.parse(bridge.callsOf('save_db').at(-1)!.data) as DataSet;
+    expect(saved.entries.map((e) => e.id)).toEqual(['e1', 'fresh', 'cli1']);
+  });
+
   it('keeps the change and skips the reload when that write fails', async () => {
     pollReplies();
     vi.spyOn(console, 'error').mockImplementation(() => {});

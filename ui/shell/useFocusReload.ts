@@ -1,55 +1,48 @@
 // Reload on window focus: records the capture server added natively always come with new
 // entries, so the set is replaced when the entry ids differ. Contract: page thread only.
 import { useEffect, useRef } from 'react';
-import { hasNativeBridge, invokeNative } from '../model/bridge';
-import { normalizeDataSet } from '../model/normalize';
-import { cancelPendingSave, getDataSet, replaceDataSet, scheduleSave, subscribeDataSet, writeDataSet } from '../model/store';
+import { hasNativeBridge } from '../model/bridge';
+import { reloadUnlessChanged } from '../model/reloadUnlessChanged';
+import { cancelPendingSave, getDataSet, scheduleSave, subscribeDataSet, writeDataSet } from '../model/store';
+import type { DataSet } from '../model/types';
 
 function entryIds(entries: readonly { id: string }[]): string {
   return entries.map((e) => e.id).join(',');
 }
 
+const entriesDiffer = (reloaded: DataSet, current: DataSet) => entryIds(reloaded.entries) !== entryIds(current.entries);
+
 /**
  * Reloads on every focus once `ready`. A change not yet written is written first: the reply
- * then holds it, and replacing the set cannot lose it. When that write fails the reload is
- * skipped and the delayed save is armed again (its failure toast tells the user).
+ * then holds it. When that write fails the reload is skipped and the delayed save is armed
+ * again (its failure toast tells the user). A change made while the reply is on its way keeps
+ * the set as it is (see `reloadUnlessChanged`).
  */
 export function useFocusReload(ready: boolean): void {
   const readyRef = useRef(ready);
   readyRef.current = ready;
   useEffect(() => {
-    // Changed since the start-up load or since this hook's last write; its own replacement
-    // does not count, as the reply it takes is what the file holds.
-    let dirty = false;
-    let replacing = false;
+    // The set the file is known to hold: the start-up load, this hook's last write or the
+    // reply it took. Any other set is a change not yet known to be written.
+    let synced: DataSet = getDataSet();
     const unsubscribe = subscribeDataSet(() => {
-      if (!replacing && readyRef.current) dirty = true;
+      if (!readyRef.current) synced = getDataSet();
     });
     const onFocus = async () => {
       if (!readyRef.current || !hasNativeBridge()) return;
-      if (dirty) {
-        dirty = false;
+      const unwritten = getDataSet();
+      if (unwritten !== synced) {
         try {
           cancelPendingSave();
           await writeDataSet();
         } catch {
-          dirty = true;
           scheduleSave();
           return;
         }
+        synced = unwritten;
       }
-      try {
-        const reloaded = normalizeDataSet(JSON.parse(await invokeNative('load_db')));
-        if (entryIds(reloaded.entries) === entryIds(getDataSet().entries)) return;
-        replacing = true;
-        try {
-          replaceDataSet(reloaded);
-        } finally {
-          replacing = false;
-        }
-      } catch {
-        // A failed or unreadable reload changes nothing.
-      }
+      const outcome = await reloadUnlessChanged({ replaceWhen: entriesDiffer, save: true });
+      if (outcome.kind === 'replaced') synced = outcome.set;
     };
     const listener = () => void onFocus();
     window.addEventListener('focus', listener);
