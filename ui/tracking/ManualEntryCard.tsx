@@ -32,7 +32,7 @@ export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, perso
   const notes = useMemo(() => noteSuggestions(db.entries, form.projectId), [db.entries, form.projectId]);
 
   const logManualEntry = () => {
-    const result = manualEntryFromForm(db, form);
+    const result = manualEntryFromForm(db, form, Date.now());
     if ('error' in result) {
       showToast(result.error);
       return;

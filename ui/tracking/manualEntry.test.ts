@@ -5,6 +5,7 @@ import {
   dateRefusedToast,
   hoursRefusedToast,
   leadingHours,
+  lockedDateToast,
   loggedToast,
   manualEntryFromForm,
   manualStart,
@@ -13,10 +14,11 @@ import {
 import { duplicateEntry } from './entryActions';
 
 const form = { projectId: 'p1', date: '2024-03-05', hours: '2', note: 'Work', tags: '' };
+const now = new Date(2024, 2, 12, 10, 0).getTime();
 
 describe('manualEntryFromForm', () => {
   it('logs 09:00 to 11:00 local time on the chosen day', () => {
-    const result = manualEntryFromForm(dataSet(), { ...form, tags: ' a, ,b ,' });
+    const result = manualEntryFromForm(dataSet(), { ...form, tags: ' a, ,b ,' }, now);
     expect(result).toEqual({
       hours: 2,
       entry: {
@@ -38,13 +40,28 @@ describe('manualEntryFromForm', () => {
     [{ date: 'soon' }, dateRefusedToast],
     [{ date: '2024-xx-01' }, dateRefusedToast],
   ])('refuses %j', (change, toast) => {
-    expect(manualEntryFromForm(dataSet(), { ...form, ...change })).toEqual({ error: toast });
+    expect(manualEntryFromForm(dataSet(), { ...form, ...change }, now)).toEqual({ error: toast });
+  });
+
+  // An entry locked on arrival could never be deleted or changed again.
+  it.each([
+    [7, '2024-02-12', lockedDateToast(7)],
+    [7, '2024-03-05', lockedDateToast(7)],
+    [7, '2024-03-06', null],
+    [1, '2024-03-11', lockedDateToast(1)],
+    [1, '2024-03-12', null],
+    [0, '2020-01-01', null],
+  ])('with entries locked after %s days, a day of %s is refused: %s', (days, date, toast) => {
+    const db = dataSet({ settings: { ...dataSet().settings, lockAfterDays: days } });
+    const result = manualEntryFromForm(db, { ...form, date }, now);
+    if (toast === null) expect(result).toHaveProperty('entry');
+    else expect(result).toEqual({ error: toast });
   });
 
   it('asks for a note when notes are required', () => {
     const db = dataSet({ settings: { ...dataSet().settings, requireNote: true } });
-    expect(manualEntryFromForm(db, { ...form, note: '   ' })).toEqual({ error: noteRequiredToast });
-    expect(manualEntryFromForm(db, { ...form, note: ' x ' })).toMatchObject({ entry: { note: ' x ' } });
+    expect(manualEntryFromForm(db, { ...form, note: '   ' }, now)).toEqual({ error: noteRequiredToast });
+    expect(manualEntryFromForm(db, { ...form, note: ' x ' }, now)).toMatchObject({ entry: { note: ' x ' } });
   });
 });
 
@@ -73,6 +90,13 @@ describe('field readers', () => {
     [2, 'Logged 2h.'],
   ])('toast for %s', (hours, text) => {
     expect(loggedToast(hours)).toBe(text);
+  });
+
+  it.each([
+    [7, 'Entries older than 7 days are locked. Pick a later date.'],
+    [1, 'Entries older than 1 day are locked. Pick a later date.'],
+  ])('locked-date toast for %s days', (days, text) => {
+    expect(lockedDateToast(days)).toBe(text);
   });
 });
 

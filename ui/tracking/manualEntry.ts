@@ -1,11 +1,17 @@
 // Logging time by hand: reading the card's fields into a time entry.
 import { dayStartMs } from '../model/days';
+import { lockBoundary } from '../model/entryLock';
 import { newId } from '../model/ids';
 import type { DataSet, EpochMs, Hours, RecordId, TimeEntry } from '../model/types';
 
 export const hoursRefusedToast = 'Pick a project, add hours more than 0.';
 export const noteRequiredToast = 'You want a note for each entry. Add one.';
 export const dateRefusedToast = 'Pick a valid date for the entry.';
+
+/** An entry that would be locked on arrival could never be changed or removed again. */
+export function lockedDateToast(lockAfterDays: number): string {
+  return `Entries older than ${String(lockAfterDays)} day${lockAfterDays === 1 ? '' : 's'} are locked. Pick a later date.`;
+}
 
 const nineHoursMs = 32_400_000;
 
@@ -37,16 +43,18 @@ export interface ManualEntryForm {
   tags: string;
 }
 
-/** The entry the form describes, or the refusal toast. */
+/** The entry the form describes at the moment `now`, or the refusal toast. */
 export function manualEntryFromForm(
   db: DataSet,
   form: ManualEntryForm,
+  now: EpochMs,
 ): { entry: Omit<TimeEntry, 'id'>; hours: Hours } | { error: string } {
   const hours = leadingHours(form.hours);
   if (form.projectId === '' || !(hours > 0) || !Number.isFinite(hours)) return { error: hoursRefusedToast };
   if (db.settings.requireNote === true && form.note.trim() === '') return { error: noteRequiredToast };
   const start = manualStart(form.date);
   if (start === null) return { error: dateRefusedToast };
+  if (start < lockBoundary(db.settings, now)) return { error: lockedDateToast(Number(db.settings.lockAfterDays)) };
   const tags = form.tags
     .split(',')
     .map((tag) => tag.trim())
