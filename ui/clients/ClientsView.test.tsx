@@ -150,7 +150,7 @@ describe('ClientsView projects tab', () => {
     expect(screen.getByText('(3 rates)')).toBeTruthy();
   });
 
-  it('stores budget, fixed fee and cost rate, and removes them when emptied or not numbers', () => {
+  it('stores budget, fixed fee and cost rate, and removes them when emptied', () => {
     harness.seed(dataSet({ clients: [client({ id: 'c1' })], projects: [project({ id: 'p1', name: 'Site', costRate: 20 })] }));
     render(<Catalogue />);
     openTab(/^Projects/);
@@ -163,12 +163,54 @@ describe('ClientsView projects tab', () => {
     leave('Fixed fee of Site', '2500');
     expect(harness.current().projects[0]).toMatchObject({ budgetHours: 40, fixedFee: 2500, costRate: 20 });
     leave('Budget hours of Site', '');
-    leave('Cost rate of Site', 'lots');
+    leave('Cost rate of Site', ' ');
     expect('budgetHours' in harness.current().projects[0]!).toBe(false);
     expect('costRate' in harness.current().projects[0]!).toBe(false);
     expect(screen.getByLabelText('Cost rate of Site').getAttribute('title')).toBe(
       'Internal hourly cost (₹/hr, stays local — never billed)',
     );
+  });
+
+  // Refused text goes back to the stored value, and the toast says why.
+  it.each([
+    ['Rate of Site', '0x10', 'Rate: "0x10" is not a number. Type digits with one decimal point or comma, like 92.50.', '100'],
+    ['Rate of Site', '-50', "Rate can't be negative.", '100'],
+    ['Rate of Site', '', 'Rate needs a number.', '100'],
+    ['Budget hours of Site', '1e3', 'Budget: "1e3" is not a number. Type digits with one decimal point or comma, like 92.50.', '10'],
+    ['Budget hours of Site', '-10', "Budget can't be negative.", '10'],
+    ['Fixed fee of Site', '-1', "Fixed fee can't be negative.", '500'],
+    ['Cost rate of Site', '-5', "Cost rate can't be negative.", '20'],
+    ['Cost rate of Site', 'lots', 'Cost rate: "lots" is not a number. Type digits with one decimal point or comma, like 92.50.', '20'],
+  ])('%s refuses %j: "%s", and shows %s again', (label, typed, toast, shown) => {
+    const stored = project({ id: 'p1', name: 'Site', rate: 100, budgetHours: 10, fixedFee: 500, costRate: 20 });
+    harness.seed(dataSet({ clients: [client({ id: 'c1' })], projects: [stored] }));
+    render(<Catalogue />);
+    openTab(/^Projects/);
+    const field = screen.getByLabelText(label) as HTMLInputElement;
+    fireEvent.change(field, { target: { value: typed } });
+    fireEvent.blur(field);
+    expect(harness.toasts.at(-1)).toBe(toast);
+    expect(field.value).toBe(shown);
+    expect(harness.current().projects[0]).toEqual(stored);
+  });
+
+  it('reads a decimal comma in every number field', () => {
+    harness.seed(dataSet({ clients: [client({ id: 'c1' })], projects: [project({ id: 'p1', name: 'Site', rate: 100 })] }));
+    render(<Catalogue />);
+    openTab(/^Projects/);
+    for (const [label, typed] of [
+      ['Rate of Site', '92,50'],
+      ['Cost rate of Site', '40,5'],
+      ['Budget hours of Site', '12,5'],
+      ['Fixed fee of Site', '2500,75'],
+    ] as const) {
+      const field = screen.getByLabelText(label) as HTMLInputElement;
+      fireEvent.change(field, { target: { value: typed } });
+      fireEvent.blur(field);
+      expect(field.value).toBe(typed.replace(',', '.').replace(/0$/, ''));
+    }
+    expect(harness.current().projects[0]).toMatchObject({ rate: 92.5, costRate: 40.5, budgetHours: 12.5, fixedFee: 2500.75 });
+    expect(harness.toasts).toEqual([]);
   });
 
   it('saves a template and makes a project from its chip', () => {

@@ -1,36 +1,37 @@
 import { useState, type DragEvent } from 'react';
+import type { NumberFieldRule } from '../model/textFields';
 import { showToast } from '../model/toast';
 import type { Project } from '../model/types';
 import { AddInlineRow } from './AddInlineRow';
-import { addProject, optionalNumber } from './catalogue';
+import { addProject } from './catalogue';
 import type { CatalogueProps } from './catalogueProps';
 import { ClientSelect } from './ClientSelect';
 import { dropEntryOnProject } from './entryDrop';
-import { CostRateInput, LeaveField, numberText, RateInput } from './InlineFields';
-import { applyRateEdit, rateFromText, rateHistoryTitle } from './rateEdit';
+import { AmountField, CostRateInput, RateInput } from './InlineFields';
+import { applyRateEdit, rateHistoryTitle } from './rateEdit';
 import { projectFromTemplate, saveProjectAsTemplate } from './templates';
 
 const dropHighlight = 'rgba(217,123,41,.12)';
 
 type NumberKey = 'budgetHours' | 'fixedFee' | 'costRate';
+const budgetRule: NumberFieldRule = { name: 'Budget', optional: true };
+const fixedFeeRule: NumberFieldRule = { name: 'Fixed fee', optional: true };
 
 export function ProjectsTab({ db, mutate, persona }: Pick<CatalogueProps, 'db' | 'mutate' | 'persona'>) {
   const [clientId, setClientId] = useState('');
   const [dropTarget, setDropTarget] = useState<string | null>(null);
   const clientName = new Map(db.clients.map((c) => [c.id, c.name] as const));
 
-  const setNumber = (projectId: string, key: NumberKey, text: string) =>
+  const setNumber = (projectId: string, key: NumberKey, value: number | undefined) =>
     mutate((draft) => {
       const found = draft.projects.find((p) => p.id === projectId);
       if (!found) return;
-      const value = optionalNumber(text);
       if (value === undefined) delete found[key];
       else found[key] = value;
     });
 
-  const editRate = (project: Project, text: string) => {
-    const rate = rateFromText(text, project.rate);
-    if (rate === null) return;
+  const editRate = (project: Project, rate: number) => {
+    if (rate === project.rate) return;
     mutate((draft) => applyRateEdit(draft, project.id, rate, Date.now()));
   };
 
@@ -97,7 +98,7 @@ export function ProjectsTab({ db, mutate, persona }: Pick<CatalogueProps, 'db' |
                 <td>{project.name}</td>
                 <td className="sub">{clientName.get(project.clientId) ?? ''}</td>
                 <td className="num">
-                  <RateInput rate={project.rate} label={`Rate of ${project.name}`} onLeave={(text) => editRate(project, text)} />
+                  <RateInput rate={project.rate} label={`Rate of ${project.name}`} onRate={(rate) => editRate(project, rate)} />
                   {history.length > 0 && (
                     <span className="sub" title={rateHistoryTitle(history)}>
                       {' '}
@@ -110,25 +111,27 @@ export function ProjectsTab({ db, mutate, persona }: Pick<CatalogueProps, 'db' |
                     costRate={project.costRate}
                     currency={db.settings.currency}
                     label={`Cost rate of ${project.name}`}
-                    onLeave={(text) => setNumber(project.id, 'costRate', text)}
+                    onCostRate={(value) => setNumber(project.id, 'costRate', value)}
                   />
                 </td>
                 <td className="num">
-                  <LeaveField
-                    initial={numberText(project.budgetHours)}
+                  <AmountField
+                    value={project.budgetHours}
+                    rule={budgetRule}
                     placeholder="—"
                     width={56}
                     label={`Budget hours of ${project.name}`}
-                    onLeave={(text) => setNumber(project.id, 'budgetHours', text)}
+                    onValue={(value) => setNumber(project.id, 'budgetHours', value)}
                   />
                 </td>
                 <td className="num">
-                  <LeaveField
-                    initial={numberText(project.fixedFee)}
+                  <AmountField
+                    value={project.fixedFee}
+                    rule={fixedFeeRule}
                     placeholder="—"
                     width={80}
                     label={`Fixed fee of ${project.name}`}
-                    onLeave={(text) => setNumber(project.id, 'fixedFee', text)}
+                    onValue={(value) => setNumber(project.id, 'fixedFee', value)}
                   />
                 </td>
                 <td className="num">

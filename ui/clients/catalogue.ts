@@ -41,11 +41,3 @@ export function addProject(
 export function addTask(db: DataSet, projectId: RecordId, name: string): void {
   db.tasks.push({ id: newId(db.tasks), projectId, name, archived: false });
 }
-
-/** A number from an inline field, or undefined (the key is removed) when empty or not a number. */
-export function optionalNumber(text: string): number | undefined {
-  const trimmed = text.trim();
-  if (trimmed === '') return undefined;
-  const value = Number(trimmed);
-  return Number.isFinite(value) ? value : undefined;
-}

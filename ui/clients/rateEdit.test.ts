@@ -4,7 +4,7 @@ import { addLocalDays, toDayString } from '../model/days';
 import { rateAt } from '../model/rates';
 import { dataSet, entry, project } from '../model/testing/builders';
 import type { DataSet } from '../model/types';
-import { applyRateEdit, rateFromText, rateHistoryTitle } from './rateEdit';
+import { applyRateEdit, rateHistoryTitle } from './rateEdit';
 
 const now = new Date(2026, 5, 15, 12, 0).getTime();
 const daysAgo = (n: number) => addLocalDays(now, -n);
@@ -69,20 +69,6 @@ describe('applyRateEdit', () => {
     expect(edit(db, 70).projects[0]!.rateHistory).toEqual([{ from: '2026-01-01', rate: 70 }]);
     const gone = produce(db, (d) => applyRateEdit(d, 'nope', 10, now));
     expect(gone.projects).toEqual(db.projects);
-  });
-});
-
-describe('rateFromText', () => {
-  it.each([
-    ['120', 100, 120],
-    [' 99.5 ', 100, 99.5],
-    ['100', 100, null],
-    ['abc', 100, null],
-    ['', 100, null],
-    ['12abc', 100, null],
-    ['0', 100, 0],
-  ])('%j over %s → %s', (text, shown, result) => {
-    expect(rateFromText(text, shown)).toBe(result);
   });
 });
 

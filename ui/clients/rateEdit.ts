@@ -37,15 +37,6 @@ export function applyRateEdit(db: DataSet, projectId: RecordId, newRate: RatePer
   project.rate = newRate;
 }
 
-/** The rate field's text as a new rate, or null when it is no number or the rate shown already. */
-export function rateFromText(text: string, shownRate: RatePerHour): RatePerHour | null {
-  const trimmed = text.trim();
-  if (trimmed === '') return null;
-  const value = Number(trimmed);
-  if (!Number.isFinite(value) || value === shownRate) return null;
-  return value;
-}
-
 /** The tooltip of the "(n rates)" note: the steps in stored order. */
 export function rateHistoryTitle(history: readonly { from: string; rate: number }[]): string {
   return history.map((step) => `${step.from}: ${step.rate}`).join(', ');

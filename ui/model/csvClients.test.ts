@@ -68,6 +68,17 @@ describe('parseClientsProjectsCsv', () => {
     });
   });
 
+  it('reads a quoted field over several lines as one record and numbers rows by record', () => {
+    const text = 'Client,Project,Tasks\n"Acme\nLtd",Site,"Design |\nBuild"\n"Globex",,"a\nb"\nInitech,Ops,\n';
+    expect(parseClientsProjectsCsv(text)).toEqual({
+      rows: [
+        { client: 'Acme\nLtd', project: 'Site', tasks: ['Design', 'Build'] },
+        { client: 'Initech', project: 'Ops', tasks: [] },
+      ],
+      errors: ['Row 3: skipped (no project name)'],
+    });
+  });
+
   it.each([
     ['Client,Project', 'File has no data rows'],
     ['\n\n', 'File has no data rows'],

@@ -1,6 +1,5 @@
 // Reading a plain list of clients and projects (with rates, budgets and tasks) for a preview.
-import { allFieldsEmpty, cellAt, findColumn, headerCells, nonBlankLines } from './csvColumns';
-import { splitCsvLine } from './csvLine';
+import { allFieldsEmpty, cellAt, findColumn, headerCells, nonBlankRecords } from './csvColumns';
 import { parseDuration } from './durationText';
 import { noDataRowsError } from './csvEntries';
 import type { Hours, RatePerHour } from './types';
@@ -58,13 +57,13 @@ const quarterHour = 15;
 
 /**
  * Parses a clients-and-projects file. Never throws on content: a row without a project name
- * becomes an error naming its line in the file (blank lines counted), and a file that cannot
- * be used gives no rows and one error.
+ * becomes an error naming its record in the file (blank ones counted; a quoted field may span
+ * lines), and a file that cannot be used gives no rows and one error.
  */
 export function parseClientsProjectsCsv(text: string): ClientsProjectsParse {
-  const [header, ...data] = nonBlankLines(text);
+  const [header, ...data] = nonBlankRecords(text);
   if (!header || data.length === 0) return { rows: [], errors: [noDataRowsError] };
-  const headers = headerCells(header.text);
+  const headers = headerCells(header.fields);
   const col = {
     client: findColumn(headers, ['client', 'company', 'contact', 'customer', 'account']),
     project: findColumn(headers, ['project', 'matter', 'stage', 'campaign', 'job', 'engagement']),
@@ -77,12 +76,11 @@ export function parseClientsProjectsCsv(text: string): ClientsProjectsParse {
 
   const rows: ClientsProjectsRow[] = [];
   const errors: string[] = [];
-  for (const line of data) {
-    const fields = splitCsvLine(line.text);
+  for (const { fields, recordNo } of data) {
     if (allFieldsEmpty(fields)) continue;
     const project = cellAt(fields, col.project).trim();
     if (project === '') {
-      errors.push(`Row ${line.lineNo}: skipped (no project name)`);
+      errors.push(`Row ${recordNo}: skipped (no project name)`);
       continue;
     }
     const row: ClientsProjectsRow = { client: cellAt(fields, col.client).trim(), project, tasks: parseTaskNames(cellAt(fields, col.task)) };

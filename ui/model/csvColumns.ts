@@ -1,23 +1,14 @@
-// What the two CSV imports share: the file's lines and the columns found by header words.
-import { splitCsvLine } from './csvLine';
+// What the two CSV imports share: the file's records and the columns found by header words.
+import { splitCsvRecords, type CsvRecord } from './csvLine';
 
-export interface CsvLine {
-  /** 1-based position in the file, blank lines counted. */
-  lineNo: number;
-  text: string;
+/** The records of the file that hold more than white space. */
+export function nonBlankRecords(text: string): CsvRecord[] {
+  return splitCsvRecords(text).filter((record) => !record.blank);
 }
 
-/** The lines of the file that hold more than white space, split on LF or CRLF. */
-export function nonBlankLines(text: string): CsvLine[] {
-  return text
-    .split(/\r?\n/)
-    .map((line, i) => ({ lineNo: i + 1, text: line }))
-    .filter((line) => line.text.trim() !== '');
-}
-
-/** The header line's cells, lower-cased for matching. */
-export function headerCells(line: string): string[] {
-  return splitCsvLine(line).map((cell) => cell.toLowerCase());
+/** The header record's cells, lower-cased for matching. */
+export function headerCells(fields: readonly string[]): string[] {
+  return fields.map((cell) => cell.toLowerCase());
 }
 
 /** Whether some header cell contains the word. */

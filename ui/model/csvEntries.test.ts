@@ -148,6 +148,10 @@ describe('parseEntriesCsv: rows', () => {
       '2024-03-05,Site,-2',
       '2024-03-05,Site,1e999',
       '2024-03-05,,1:30',
+      '31/02/2024,Site,1',
+      '2024-13-01,Site,1',
+      '2024-03-05,Site,-0:30',
+      '29/02/2024,Site,0',
     ].join('\n');
     const parsed = parseEntriesCsv(text);
     expect(parsed.errors).toEqual([
@@ -155,8 +159,12 @@ describe('parseEntriesCsv: rows', () => {
       'Row 3: skipped (zero hours)',
       'Row 5: skipped (zero hours)',
       'Row 6: skipped (unparseable date)',
-      'Row 7: skipped (zero hours)',
+      'Row 7: skipped (negative hours)',
       'Row 8: skipped (zero hours)',
+      'Row 10: skipped (impossible date)',
+      'Row 11: skipped (impossible date)',
+      'Row 12: skipped (negative hours)',
+      'Row 13: skipped (zero hours)',
     ]);
     expect(parsed.rows).toEqual([expect.objectContaining({ project: 'Imported project', hours: 1.5, client: '', note: '' })]);
   });
@@ -182,6 +190,16 @@ describe('parseEntriesCsv: rows', () => {
     ['billable', false],
   ])('billable cell %j reads %s', (cell, billable) => {
     expect(parseEntriesCsv(`Date,Project,Hours,Billable\n2024-03-05,Site,1,${cell}`).rows[0]?.billable).toBe(billable);
+  });
+
+  it('reads a quoted field over several lines as one record and numbers rows by record', () => {
+    const text = 'Date,Project,Hours,Description\r\n2024-03-05,Site,1,"Call:\r\n- agenda\n- ""next"" steps"\r\n\r\nnope,Site,1,"two\nlines"\n2024-03-06,Site,2,done\n';
+    const parsed = parseEntriesCsv(text);
+    expect(parsed.rows.map((r) => [r.date, r.hours, r.note])).toEqual([
+      ['2024-03-05', 1, 'Call:\n- agenda\n- "next" steps'],
+      ['2024-03-06', 2, 'done'],
+    ]);
+    expect(parsed.errors).toEqual(['Row 3: skipped (unparseable date)']);
   });
 
   it('keeps quoted commas and doubled quotes in fields, and reads a single tag column', () => {

@@ -1,8 +1,7 @@
 // Reading a time-entries CSV exported by another tracker into rows for a preview. Nothing here
 // touches the data set; `importEntries` turns the rows into records.
-import { allFieldsEmpty, cellAt, findColumn, hasHeader, headerCells, nonBlankLines } from './csvColumns';
-import { splitCsvLine } from './csvLine';
-import { guessDateOrder, localeDateOrder, parseDateParts, type DateOrder, type DateParts } from './dateParts';
+import { allFieldsEmpty, cellAt, findColumn, hasHeader, headerCells, nonBlankRecords } from './csvColumns';
+import { guessDateOrder, isCalendarDate, localeDateOrder, parseDateParts, type DateOrder, type DateParts } from './dateParts';
 import { parseDuration } from './durationText';
 import { isTruthyText, parseTags } from './textFields';
 import type { EpochMs, Hours, Minutes } from './types';
@@ -132,23 +131,22 @@ function chosenOrder(choice: DateOrderChoice | undefined): DateOrder | null {
 
 /**
  * Parses a time-entries file. Never throws on content: a row that cannot be used becomes an
- * error text naming its line (the header is line 1, blank lines not counted), and a file that
- * cannot be used at all gives no rows and one error.
+ * error text naming its record (the header is row 1, blank records not counted; a quoted field
+ * may span lines), and a file that cannot be used at all gives no rows and one error.
  */
 export function parseEntriesCsv(text: string, options: EntriesCsvOptions = {}): EntriesCsvParse {
-  const lines = nonBlankLines(text);
-  const [header, ...data] = lines;
+  const [header, ...data] = nonBlankRecords(text);
   if (!header || data.length === 0) {
     return { source: 'generic', rows: [], errors: [noDataRowsError], dateOrder: chosenOrder(options.dateOrder) ?? localeDateOrder() };
   }
-  const headers = headerCells(header.text);
+  const headers = headerCells(header.fields);
   const columns = findColumns(headers);
   const source = detectSource(headers, columns);
   if (columns.date < 0 || columns.project < 0 || columns.hours < 0) {
     return { source, rows: [], errors: [missingColumnsError], dateOrder: localeDateOrder() };
   }
 
-  const split = data.map((line) => splitCsvLine(line.text));
+  const split = data.map((record) => record.fields);
   const dateOrder = chosenOrder(options.dateOrder) ?? guessDateOrder(split.map((fields) => cellAt(fields, columns.date)));
   const step = options.roundMinutes ?? 0;
   const rows: ParsedEntryRow[] = [];
@@ -164,8 +162,17 @@ export function parseEntriesCsv(text: string, options: EntriesCsvOptions = {}): 
       errors.push(`Row ${rowNo}: skipped (unparseable date)`);
       return;
     }
+    // 31/02 would otherwise roll over into March and log the time on a day the file never named.
+    if (!isCalendarDate(date)) {
+      errors.push(`Row ${rowNo}: skipped (impossible date)`);
+      return;
+    }
     // A negative duration would make an entry that ends before it starts, an endless one an
     // entry with no end at all.
+    if (hours < 0) {
+      errors.push(`Row ${rowNo}: skipped (negative hours)`);
+      return;
+    }
     if (!(hours > 0 && Number.isFinite(hours))) {
       errors.push(`Row ${rowNo}: skipped (zero hours)`);
       return;

@@ -1,16 +1,43 @@
+/** One record of a CSV file: its fields, each trimmed. */
+export interface CsvRecord {
+  /** 1-based position among the file's records, blank ones counted. */
+  recordNo: number;
+  fields: string[];
+  /** Nothing but white space between the record's line breaks. */
+  blank: boolean;
+}
+
 /**
- * The fields of one CSV line, each trimmed. Double quotes toggle quoting wherever they stand
- * and are not kept; a doubled quote inside quotes is one quote; the separator is the comma.
- * Callers split the file into lines first: a line break inside quotes is not supported.
+ * The records of a CSV text. Double quotes toggle quoting wherever they stand and are not
+ * kept; a doubled quote inside quotes is one quote; the separator is the comma. A line feed
+ * (with an optional carriage return before it) ends a record outside quotes; inside quotes it
+ * belongs to the field, as exporters write notes of several lines. A line break after the
+ * last record starts no further one.
  */
-export function splitCsvLine(line: string): string[] {
-  const fields: string[] = [];
+export function splitCsvRecords(text: string): CsvRecord[] {
+  const records: CsvRecord[] = [];
+  let fields: string[] = [];
   let field = '';
+  let raw = '';
   let quoted = false;
-  for (let i = 0; i < line.length; i++) {
-    const ch = line[i]!;
-    if (ch === '"' && quoted && line[i + 1] === '"') {
+  const endRecord = () => {
+    fields.push(field.trim());
+    records.push({ recordNo: records.length + 1, fields, blank: raw.trim() === '' });
+    fields = [];
+    field = '';
+    raw = '';
+  };
+  for (let i = 0; i < text.length; i++) {
+    const ch = text[i]!;
+    if (ch === '\r' && text[i + 1] === '\n') continue;
+    if (ch === '\n' && !quoted) {
+      endRecord();
+      continue;
+    }
+    raw += ch;
+    if (ch === '"' && quoted && text[i + 1] === '"') {
       field += '"';
+      raw += '"';
       i++;
     } else if (ch === '"') {
       quoted = !quoted;
@@ -21,6 +48,6 @@ export function splitCsvLine(line: string): string[] {
       field += ch;
     }
   }
-  fields.push(field.trim());
-  return fields;
+  if (raw !== '' || records.length === 0) endRecord();
+  return records;
 }

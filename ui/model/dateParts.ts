@@ -8,6 +8,15 @@ export interface DateParts {
   day: number;
 }
 
+/** Whether the parts name a day of the calendar: 31/02 or a month 13 do not. */
+export function isCalendarDate({ year, month, day }: DateParts): boolean {
+  if (!Number.isInteger(month) || !Number.isInteger(day) || month < 1 || month > 12 || day < 1) return false;
+  // setFullYear, as the constructor would read a year below 100 as 19xx.
+  const lastOfMonth = new Date(2000, 0, 1);
+  lastOfMonth.setFullYear(year, month, 0);
+  return day <= lastOfMonth.getDate();
+}
+
 const monthFirstRegions = new Set(['US', 'CA', 'PH']);
 
 /** The order of the platform's locale (or of `locale` when given). */

@@ -21,6 +21,8 @@ const minutesForm = /^(\d+(?:\.\d+)?)\s*(?:m|min|mins|minute|minutes)$/i;
 const hoursForm = /^(\d+(?:\.\d+)?)\s*(?:hr|hrs|hour|hours)$/i;
 
 function clockMinutes(text: string): Minutes {
+  // The sign belongs to the whole duration: "-1:30" is minus an hour and a half, not -60 + 30.
+  if (text.startsWith('-')) return -clockMinutes(text.slice(1));
   const parts = text.split(':').map((part) => Number(part));
   if (parts.length !== 2 && parts.length !== 3) return 0;
   const [h = 0, m = 0, s = 0] = parts;

@@ -52,15 +52,21 @@ describe('importEntries', () => {
     ]);
   });
 
-  it('adds nothing when the same file comes again, and one entry for two identical lines', () => {
-    const rows = parseEntriesCsv(`${toggl}\n${toggl.split('\n')[1]}`).rows;
-    const first = run(dataSet(), rows);
-    expect(first.added).toBe(3);
-    const again = run(first.db, parseEntriesCsv(toggl).rows);
-    expect(again.added).toBe(0);
-    expect(again.db.entries).toHaveLength(3);
-    expect(again.db.clients).toHaveLength(2);
-    expect(again.db.projects).toHaveLength(2);
+  // Two people's identical stand-ups, or rows without start times, are separate work.
+  it('imports every one of identical rows, and adds nothing when the same file comes again', () => {
+    const twice = `${toggl}\n${toggl.split('\n')[1]}`;
+    const first = run(dataSet(), parseEntriesCsv(twice).rows);
+    expect(first.added).toBe(4);
+    expect(first.db.entries.filter((e) => e.note === 'Wireframes')).toHaveLength(2);
+    for (const file of [twice, toggl]) {
+      const again = run(first.db, parseEntriesCsv(file).rows);
+      expect(again.added).toBe(0);
+      expect(again.db.entries).toHaveLength(4);
+      expect(again.db.clients).toHaveLength(2);
+      expect(again.db.projects).toHaveLength(2);
+    }
+    const thrice = run(first.db, parseEntriesCsv(`${twice}\n${toggl.split('\n')[1]}`).rows);
+    expect(thrice.added).toBe(1);
   });
 
   it('files rows into existing records, the later of two same-named ones, and leaves out no entry', () => {

@@ -1,5 +1,6 @@
 // Turning parsed time-entry rows into records. Re-importing a file adds nothing: an entry is
-// known by its project, start, end and note.
+// known by its project, start, end and note, and a file may hold the same entry several times
+// (two people's identical stand-ups, rows without start times).
 import { localMoment, nineAm, type ParsedEntryRow } from './csvEntries';
 import { parseDateParts } from './dateParts';
 import { toDayString } from './days';
@@ -34,8 +35,10 @@ function rowStart(row: ImportableEntryRow, now: EpochMs): EpochMs {
 /**
  * Adds the rows to `db` (the copy inside a change) as entries, creating each client and project
  * that is not there yet (clients matched by name, projects by client and name, both ignoring
- * case; of two such records the later one is used). A row whose entry exists already, or came
- * earlier in the same rows, is skipped. Returns the number of entries added.
+ * case; of two such records the later one is used). Identical rows are all imported, but the
+ * data set's entries with the same key count against them: the n-th identical row is added
+ * only when fewer than n such entries exist, so the same rows imported again add nothing.
+ * Returns the number of entries added.
  */
 export function importEntries(db: DataSet, rows: readonly ImportableEntryRow[], now: EpochMs = Date.now()): number {
   // Read through snapshots: walking the collections as drafts would copy every record.
@@ -43,8 +46,12 @@ export function importEntries(db: DataSet, rows: readonly ImportableEntryRow[], 
   for (const c of readOnlySnapshot(db.clients)) clients.set(c.name.toLowerCase(), c);
   const projects = new Map<string, Project>();
   for (const p of readOnlySnapshot(db.projects)) projects.set(projectKey(p.clientId, p.name), p);
-  const known = new Set<string>();
-  for (const e of readOnlySnapshot(db.entries)) known.add(entryKey(e.projectId, e.startedAt, e.endedAt, e.note));
+  const known = new Map<string, number>();
+  for (const e of readOnlySnapshot(db.entries)) {
+    const key = entryKey(e.projectId, e.startedAt, e.endedAt, e.note);
+    known.set(key, (known.get(key) ?? 0) + 1);
+  }
+  const seen = new Map<string, number>();
 
   const today = toDayString(now);
   let added = 0;
@@ -74,8 +81,9 @@ export function importEntries(db: DataSet, rows: readonly ImportableEntryRow[], 
     const startedAt = rowStart(row, now);
     const endedAt = startedAt + roundProduct(row.hours, hourMs, 0);
     const key = entryKey(project.id, startedAt, endedAt, row.note);
-    if (known.has(key)) continue;
-    known.add(key);
+    const occurrence = (seen.get(key) ?? 0) + 1;
+    seen.set(key, occurrence);
+    if (occurrence <= (known.get(key) ?? 0)) continue;
 
     const tags = row.person ? [...row.tags, `person:${row.person}`] : [...row.tags];
     const entry: TimeEntry = {

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { splitCsvLine } from './csvLine';
+import { splitCsvRecords } from './csvLine';
 import { guessDateOrder, localeDateOrder, parseDateParts } from './dateParts';
 import { parseDuration, roundToStep } from './durationText';
 import { isTruthyText, parseTags } from './textFields';
 
-describe('splitCsvLine', () => {
+describe('splitCsvRecords', () => {
   it.each([
     ['a,"b, c",d', ['a', 'b, c', 'd']],
     ['"say ""hi""",x', ['say "hi"', 'x']],
@@ -14,8 +14,18 @@ describe('splitCsvLine', () => {
     ['  a , b  ', ['a', 'b']],
     ['"unclosed, still one', ['unclosed, still one']],
     ['""', ['']],
-  ])('%j gives %j', (line, fields) => {
-    expect(splitCsvLine(line)).toEqual(fields);
+  ])('the line %j gives %j', (line, fields) => {
+    expect(splitCsvRecords(line).map((r) => r.fields)).toEqual([fields]);
+  });
+
+  it('ends records at line breaks outside quotes only, counting blank ones', () => {
+    const records = splitCsvRecords('a,"b\r\nc"\r\n\r\n  \n"x""\ny",z\n');
+    expect(records).toEqual([
+      { recordNo: 1, fields: ['a', 'b\nc'], blank: false },
+      { recordNo: 2, fields: [''], blank: true },
+      { recordNo: 3, fields: [''], blank: true },
+      { recordNo: 4, fields: ['x"\ny', 'z'], blank: false },
+    ]);
   });
 });
 
@@ -49,6 +59,10 @@ describe('durations typed or imported', () => {
     ['0:25', 10, 0.5],
     ['0.5m', 1, 1 / 60],
     ['61.5 min', 1, 62 / 60],
+    // The sign is the whole duration's, so the import can tell negative time from none.
+    ['-1:30', 0, -1.5],
+    ['-0:30', 0, -0.5],
+    ['-2', 0, -2],
   ])('parseDuration(%j, step %i) = %s', (text, step, hours) => {
     expect(parseDuration(text, step)).toBeCloseTo(hours, 12);
   });

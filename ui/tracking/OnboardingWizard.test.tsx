@@ -73,6 +73,41 @@ describe('OnboardingWizard', () => {
     expect(onFinish).toHaveBeenCalledTimes(1);
   });
 
+  it('trims the business name and never replaces the stored one with blanks', () => {
+    harness.seed(dataSet({ settings: { ...dataSet().settings, businessName: 'Kept' } }));
+    render(<Wizard onFinish={vi.fn()} />);
+    next();
+    type('Your Name Consulting', '   ');
+    next();
+    expect(harness.current().settings.businessName).toBe('Kept');
+    fireEvent.click(screen.getByText('← Back'));
+    type('Your Name Consulting', '  Smith & Co  ');
+    next();
+    expect(harness.current().settings.businessName).toBe('Smith & Co');
+  });
+
+  it.each([
+    ['-50', "Rate can't be negative."],
+    ['1e2', 'Rate: "1e2" is not a number. Type digits with one decimal point or comma, like 92.50.'],
+    ['0x10', 'Rate: "0x10" is not a number. Type digits with one decimal point or comma, like 92.50.'],
+  ])('refuses the rate %j with a toast and stays on the client step', (typed, toast) => {
+    harness.seed(dataSet());
+    render(<Wizard onFinish={vi.fn()} />);
+    next();
+    next();
+    type('Acme Ltd', 'Acme');
+    type('Website redesign', 'Site');
+    type('1500', typed);
+    next();
+    expect(harness.toasts.at(-1)).toBe(toast);
+    expect(harness.current().clients).toEqual([]);
+    expect((screen.getByPlaceholderText('1500') as HTMLInputElement).value).toBe('');
+    type('1500', '92,50');
+    next();
+    expect(harness.current().projects[0]).toMatchObject({ rate: 92.5 });
+    expect(screen.getByText('Log your first hours')).toBeTruthy();
+  });
+
   it('never makes a second client, project or set of starter tasks when going back and forward', () => {
     harness.seed(dataSet());
     render(<Wizard onFinish={vi.fn()} />);

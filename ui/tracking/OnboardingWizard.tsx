@@ -5,6 +5,7 @@ import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
 import {
   firstHours,
+  firstRate,
   hoursRefusedFirstToast,
   logFirstEntry,
   saveFirstClient,
@@ -53,9 +54,17 @@ export function OnboardingWizard({ db, mutate, persona, onFinish }: OnboardingWi
   };
 
   const saveClient = () => {
+    const rate = firstRate(firstClient.rate);
+    if ('error' in rate) {
+      showToast(rate.error);
+      // Back to what the step stored on an earlier pass, or empty.
+      const stored = made ? db.projects.find((p) => p.id === made.projectId)?.rate : undefined;
+      setFirstClient({ ...firstClient, rate: stored === undefined ? '' : String(stored) });
+      return;
+    }
     let ids: FirstClientIds | null = null;
     mutate((draft) => {
-      ids = saveFirstClient(draft, firstClient, chosen, made, Date.now());
+      ids = saveFirstClient(draft, firstClient, rate.value, chosen, made, Date.now());
     });
     setMade(ids);
     setStep(3);
@@ -113,7 +122,9 @@ export function OnboardingWizard({ db, mutate, persona, onFinish }: OnboardingWi
           'Next →',
           () => {
             mutate((draft) => {
-              if (business.name !== '') draft.settings.businessName = business.name;
+              // A name of blanks would replace the real one with nothing to print on invoices.
+              const name = business.name.trim();
+              if (name !== '') draft.settings.businessName = name;
               draft.settings.currency = business.currency;
             });
             setStep(2);
@@ -143,7 +154,7 @@ export function OnboardingWizard({ db, mutate, persona, onFinish }: OnboardingWi
         <label className="field" style={{ flex: 1 }}>
           Rate/hr
           <input
-            type="number"
+            inputMode="decimal"
             placeholder="1500"
             value={firstClient.rate}
             onChange={(event) => setFirstClient({ ...firstClient, rate: event.target.value })}

@@ -234,7 +234,8 @@ describe('ManualEntryCard', () => {
   }
 
   it('logs hours on the chosen day at 09:00 and keeps project, date and tags', () => {
-    mount(fixture());
+    const unlocked = fixture();
+    mount({ ...unlocked, settings: { ...unlocked.settings, lockAfterDays: 0 } });
     const { field, set, log } = card();
     set('Date', '2024-03-05');
     set('Hours', '2');
@@ -251,6 +252,8 @@ describe('ManualEntryCard', () => {
     [{ Hours: '0' }, 'Pick a project, add hours more than 0.'],
     [{ Hours: 'abc' }, 'Pick a project, add hours more than 0.'],
     [{ Hours: '1', Date: '' }, 'Pick a valid date for the entry.'],
+    // Logged inside the lock period, it could never be deleted again.
+    [{ Hours: '3', Date: '2024-03-05' }, 'Entries older than 7 days are locked. Pick a later date.'],
   ])('refuses %j', (fields, toast) => {
     mount(fixture());
     const { set, log } = card();

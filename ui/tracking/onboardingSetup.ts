@@ -3,6 +3,7 @@
 import { toDayString } from '../model/days';
 import { newId } from '../model/ids';
 import type { Persona } from '../model/personas';
+import { readAmountField, readDecimal, type NumberFieldRule } from '../model/textFields';
 import type { DataSet, EpochMs, Hours, RecordId } from '../model/types';
 
 export interface FirstClientForm {
@@ -11,6 +12,8 @@ export interface FirstClientForm {
   rate: string;
 }
 
+export const firstRateRule: NumberFieldRule = { name: 'Rate', optional: true };
+
 /** The records the client step made, so a second pass can find them again. */
 export interface FirstClientIds {
   clientId: RecordId;
@@ -18,25 +21,25 @@ export interface FirstClientIds {
   taskIds: RecordId[];
 }
 
-/** The rate field as a number; 0 when empty or not a number. */
-export function firstRate(text: string): number {
-  const value = Number(text.trim() === '' ? 'x' : text);
-  return Number.isFinite(value) ? value : 0;
+/** The rate field as a number (0 when empty), or the refusal toast. */
+export function firstRate(text: string): { value: number } | { error: string } {
+  const read = readAmountField(text, firstRateRule);
+  return 'error' in read ? read : { value: read.value ?? 0 };
 }
 
 /**
  * Writes the first client, its project and the persona's starter tasks into `db` (the copy
- * inside a change). With the ids of an earlier pass, the same records are updated and the
+ * inside a change), at the hourly `rate` read from the form with `firstRate`. With the ids of an earlier pass, the same records are updated and the
  * starter tasks replaced only when the persona's list differs. Returns the ids to keep.
  */
 export function saveFirstClient(
   db: DataSet,
-  form: FirstClientForm,
+  form: Omit<FirstClientForm, 'rate'>,
+  rate: number,
   persona: Persona,
   earlier: FirstClientIds | null,
   now: EpochMs,
 ): FirstClientIds {
-  const rate = firstRate(form.rate);
   const today = toDayString(now);
   const clientFields = { name: form.clientName.trim(), defaultRate: rate, currency: db.settings.currency };
   const projectFields = { name: form.projectName.trim(), rate, rateHistory: [{ from: today, rate }] };
@@ -75,8 +78,8 @@ export const skippedToast = 'Skipped. You can set this up in Settings.';
 
 /** The hours field as a decimal number, or null when it is no number above 0. */
 export function firstHours(text: string): Hours | null {
-  const value = Number.parseFloat(text);
-  return Number.isFinite(value) && value > 0 ? value : null;
+  const value = readDecimal(text);
+  return value !== null && value > 0 ? value : null;
 }
 
 /** Logs the first hours on the first project, ending now, and marks the set onboarded. */
