@@ -6,7 +6,10 @@ interface InlineNoteEditorProps {
   label?: string;
 }
 
-/** A borderless note field that saves on leaving when the text changed; Enter leaves it. */
+/**
+ * A borderless note field that saves on leaving when the text changed; Enter leaves it, and
+ * goes no further: the row's own Enter would also toggle its invoice selection.
+ */
 export function InlineNoteEditor({ note, onSave, label = 'Note' }: InlineNoteEditorProps) {
   const [text, setText] = useState(note);
   return (
@@ -19,7 +22,10 @@ export function InlineNoteEditor({ note, onSave, label = 'Note' }: InlineNoteEdi
         if (text !== note) onSave(text);
       }}
       onKeyDown={(event) => {
-        if (event.key === 'Enter') event.currentTarget.blur();
+        if (event.key !== 'Enter') return;
+        event.preventDefault();
+        event.stopPropagation();
+        event.currentTarget.blur();
       }}
     />
   );

@@ -1,4 +1,4 @@
-import { memo, useMemo, useState } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { toDayString } from '../model/days';
 import type { Persona } from '../model/personas';
 import type { mutateDataSet } from '../model/store';
@@ -29,6 +29,18 @@ export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, perso
   const set = (key: keyof ManualEntryForm) => (event: { target: { value: string } }) =>
     setForm((f) => ({ ...f, [key]: event.target.value }));
 
+  // The browser keeps a field's suggestion list open while the field has the focus, even after
+  // the field leaves the page: a view change with the focus still here (Enter logs and keeps
+  // it) would leave the list over the next view. Layout cleanup runs while the field is still in
+  // the page, so blurring it then closes the list.
+  const noteField = useRef<HTMLInputElement>(null);
+  useLayoutEffect(
+    () => () => {
+      if (noteField.current !== null && noteField.current === document.activeElement) noteField.current.blur();
+    },
+    [],
+  );
+
   const notes = useMemo(() => noteSuggestions(db.entries, form.projectId), [db.entries, form.projectId]);
 
   const logManualEntry = () => {
@@ -55,6 +67,7 @@ export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, perso
         <input type="date" aria-label="Date" value={form.date} onChange={set('date')} />
         <input aria-label="Hours" placeholder="Hours e.g. 1.5" value={form.hours} onChange={set('hours')} style={{ width: 120 }} />
         <input
+          ref={noteField}
           aria-label="What did you do?"
           placeholder="What did you do?"
           list="notes-manual"

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { personaBySlug } from '../model/personas';
@@ -190,6 +190,16 @@ describe('TimeEntriesView edits', () => {
     expect(harness.current().entries[0]!.note).toBe('zero, edited ');
   });
 
+  it('saves the note on Enter without toggling the row for invoicing', () => {
+    const probe = mount(fixture());
+    const field = screen.getByLabelText('Note of zero');
+    field.focus();
+    fireEvent.change(field, { target: { value: 'zero, edited' } });
+    fireEvent.keyDown(field, { key: 'Enter' });
+    expect(harness.current().entries[0]!.note).toBe('zero, edited');
+    expect([...probe.selected]).toEqual([]);
+  });
+
   it('duplicates to start now and deletes with undo from the button and the menu', () => {
     const probe = mount(fixture());
     const before = Date.now();
@@ -246,6 +256,23 @@ describe('ManualEntryCard', () => {
     expect(made).toMatchObject({ projectId: 'p1', note: 'Review', tags: ['a', 'b'], startedAt: new Date(2024, 2, 5, 9).getTime(), endedAt: new Date(2024, 2, 5, 11).getTime() });
     expect(harness.toasts.at(-1)).toBe('Logged 2h.');
     expect([field('Hours').value, field('What did you do?').value, field('Tags').value, field('Date').value]).toEqual(['', '', 'a, b', '2024-03-05']);
+  });
+
+  it('takes the focus from the note field when the view goes, so its suggestion list closes', () => {
+    const unlocked = fixture();
+    mount({ ...unlocked, settings: { ...unlocked.settings, lockAfterDays: 0 } });
+    const { field, set } = card();
+    const note = field('What did you do?');
+    const left = vi.fn();
+    note.addEventListener('blur', left);
+    note.focus();
+    set('Hours', '1');
+    set('What did you do?', 'Review');
+    fireEvent.keyDown(note, { key: 'Enter' });
+    expect(harness.toasts.at(-1)).toBe('Logged 1h.');
+    expect(left).not.toHaveBeenCalled();
+    cleanup();
+    expect(left).toHaveBeenCalledTimes(1);
   });
 
   it.each([
