@@ -105,10 +105,17 @@ describe('the running timer', () => {
     await shell.advance(10 * min + 2_000);
     await expect.poll(() => shell.idleBar.textContent()).toContain('Idle 10 min detected —');
     await expect.poll(() => shell.toast.textContent()).toBe('10 min no input — keep or trim?');
-    // The notice's toast lies over the prompt until it clears.
-    await shell.advance(4_000);
-    await expect.poll(() => shell.toast.count()).toBe(0);
-    await shell.idleBar.getByRole('button', { name: 'Log up to idle' }).click();
+    // The notice's toast stays clear of the prompt's buttons: they take the click at once.
+    const bar = (await shell.idleBar.boundingBox())!;
+    const toast = (await shell.toast.boundingBox())!;
+    expect(toast.y).toBeGreaterThanOrEqual(bar.y + bar.height);
+    const logUpToIdle = shell.idleBar.getByRole('button', { name: 'Log up to idle' });
+    const centre = await logUpToIdle.evaluate((button) => {
+      const box = button.getBoundingClientRect();
+      return document.elementFromPoint(box.x + box.width / 2, box.y + box.height / 2) === button;
+    });
+    expect(centre).toBe(true);
+    await logUpToIdle.click();
     await expect.poll(() => shell.toast.textContent()).toMatch(/^Logged 0:05 \(idle-trimmed\) to Site\.$/);
     const saved = await shell.browserDataSet();
     // The page mounted at T0 and nobody touched it since: that was the last input.

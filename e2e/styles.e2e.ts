@@ -90,6 +90,21 @@ describe('preferences', () => {
     expect(await style('html', '--signal-soft')).toBe('#f6e5d2');
   });
 
+  it('starts no transition for a style change with reduced motion', async () => {
+    await open({ reducedMotion: 'reduce' });
+    const started = await plain.app.page.evaluate(() => {
+      const probe = document.createElement('div');
+      probe.className = 'ctx-menu';
+      probe.style.left = '0px';
+      document.body.appendChild(probe);
+      getComputedStyle(probe).left;
+      probe.style.left = '500px';
+      const left = getComputedStyle(probe).left;
+      return { left, transitions: document.getAnimations().filter((a) => a instanceof CSSTransition).length };
+    });
+    expect(started).toEqual({ left: '500px', transitions: 0 });
+  });
+
   it('makes the running strip pulse instantly with reduced motion', async () => {
     await open({ reducedMotion: 'reduce' }, { runningTimer: { projectId: 'p1', taskId: null, note: '', startedAt: T0 - 60_000 } });
     expect(await plain.app.page.evaluate(() => getComputedStyle(document.querySelector('.punchstrip')!, '::before').animationDuration)).toBe('1e-05s');

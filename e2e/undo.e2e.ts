@@ -1,4 +1,5 @@
 // Deleting entries with one-step undo, from the entries view's row button and its keys.
+import type { Locator } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { usePlainSite } from './support/plainSite';
 import { entry, seededSet } from './support/seed';
@@ -18,6 +19,21 @@ async function openEntries(): Promise<ShellPage> {
   await shell.waitLoaded();
   await expect.poll(() => plain.app.page.getByTitle('Delete entry').count()).toBe(2);
   return shell;
+}
+
+// The menu is drawn at the pointer and then moved inside the window: its box once it has
+// stopped changing between two reads.
+async function finalBox(locator: Locator): Promise<{ x: number; y: number; width: number; height: number }> {
+  let last = '';
+  await expect
+    .poll(async () => {
+      const now = JSON.stringify(await locator.boundingBox());
+      const settled = now === last;
+      last = now;
+      return settled;
+    })
+    .toBe(true);
+  return JSON.parse(last) as { x: number; y: number; width: number; height: number };
 }
 
 async function storedIds(shell: ShellPage): Promise<string[]> {
@@ -90,7 +106,7 @@ describe('context menu', () => {
     await row.click({ button: 'right', position: { x: box.width - 2, y: box.height / 2 } });
     const menu = page.getByRole('menu');
     await expect.poll(() => menu.isVisible()).toBe(true);
-    const drawn = (await menu.boundingBox())!;
+    const drawn = await finalBox(menu);
     expect(drawn.x + drawn.width).toBeLessThanOrEqual(viewport.width);
     expect(drawn.y + drawn.height).toBeLessThanOrEqual(viewport.height);
     await page.mouse.click(600, viewport.height / 2);
@@ -99,7 +115,7 @@ describe('context menu', () => {
     await page.setViewportSize({ width: viewport.width, height: Math.ceil(box.y + box.height + 20) });
     await row.click({ button: 'right', position: { x: 20, y: box.height - 2 } });
     await expect.poll(() => menu.isVisible()).toBe(true);
-    const low = (await menu.boundingBox())!;
+    const low = await finalBox(menu);
     expect(low.y + low.height).toBeLessThanOrEqual(Math.ceil(box.y + box.height + 20));
     expect(low.y).toBeGreaterThanOrEqual(0);
     await page.keyboard.press('Escape');
