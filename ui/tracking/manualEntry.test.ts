@@ -14,7 +14,8 @@ import {
 import { duplicateEntry } from './entryActions';
 
 const form = { projectId: 'p1', date: '2024-03-05', hours: '2', note: 'Work', tags: '' };
-const now = new Date(2024, 2, 12, 10, 0).getTime();
+// Far from the clock changes of both test time zones, so a day is 24 hours throughout.
+const now = new Date(2024, 1, 20, 10, 0).getTime();
 
 describe('manualEntryFromForm', () => {
   it('logs 09:00 to 11:00 local time on the chosen day', () => {
@@ -45,11 +46,11 @@ describe('manualEntryFromForm', () => {
 
   // An entry locked on arrival could never be deleted or changed again.
   it.each([
-    [7, '2024-02-12', lockedDateToast(7)],
-    [7, '2024-03-05', lockedDateToast(7)],
-    [7, '2024-03-06', null],
-    [1, '2024-03-11', lockedDateToast(1)],
-    [1, '2024-03-12', null],
+    [7, '2024-01-20', lockedDateToast(7)],
+    [7, '2024-02-13', lockedDateToast(7)],
+    [7, '2024-02-14', null],
+    [1, '2024-02-19', lockedDateToast(1)],
+    [1, '2024-02-20', null],
     [0, '2020-01-01', null],
   ])('with entries locked after %s days, a day of %s is refused: %s', (days, date, toast) => {
     const db = dataSet({ settings: { ...dataSet().settings, lockAfterDays: days } });
