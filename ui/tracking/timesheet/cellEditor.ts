@@ -20,14 +20,19 @@ export function cellEditorEntry(
   target: CellEditorTarget,
   hoursText: string,
   noteText: string,
+  now: EpochMs = Date.now(),
 ): { entry: Omit<TimeEntry, 'id'>; hours: Hours } | { error: string } {
-  const result = manualEntryFromForm(db, {
-    projectId: target.projectId,
-    date: toDayString(target.date),
-    hours: hoursText,
-    note: noteText,
-    tags: '',
-  });
+  const result = manualEntryFromForm(
+    db,
+    {
+      projectId: target.projectId,
+      date: toDayString(target.date),
+      hours: hoursText,
+      note: noteText,
+      tags: '',
+    },
+    now,
+  );
   if ('error' in result) return result;
   return { hours: result.hours, entry: { ...result.entry, taskId: target.taskId } };
 }
