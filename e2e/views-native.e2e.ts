@@ -3,6 +3,7 @@ import { afterEach, describe, it } from 'vitest';
 import { openNative, type NativeApp } from './support/modes';
 import { ShellPage } from './support/shellPage';
 import { flows, T0, type SavedSet } from './support/views/flows';
+import { invoiceFlows } from './support/views/invoiceFlows';
 
 let app: NativeApp | null = null;
 
@@ -12,7 +13,7 @@ afterEach(async () => {
 });
 
 describe('views against the database', () => {
-  for (const flow of flows) {
+  for (const flow of [...flows, ...invoiceFlows]) {
     it(flow.name, async () => {
       app = await openNative(flow.seed, { clockAt: new Date(T0) }, flow.hash ?? '');
       const shell = new ShellPage(app.page);

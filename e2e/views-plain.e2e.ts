@@ -1,13 +1,14 @@
-// The tracking and catalogue views as a plain page, data in browser storage.
+// The tracking, catalogue and invoice views as a plain page, data in browser storage.
 import { describe, it } from 'vitest';
 import { usePlainSite } from './support/plainSite';
 import { ShellPage } from './support/shellPage';
 import { flows, T0, type SavedSet } from './support/views/flows';
+import { invoiceFlows } from './support/views/invoiceFlows';
 
 const plain = usePlainSite();
 
 describe('views in the browser', () => {
-  for (const flow of flows) {
+  for (const flow of [...flows, ...invoiceFlows]) {
     it(flow.name, async () => {
       const app = await plain.open(flow.seed, { clockAt: new Date(T0) }, flow.hash ?? '');
       const shell = new ShellPage(app.page);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "shell/dispatch/dispatch.h"
+#include "support/fake_opener.h"
 #include "support/temp_home.h"
 
 namespace brevlin {
@@ -24,17 +25,6 @@ Outcome dispatch(const CommandTable& table, CommandContext& context, InvokeReque
   return out;
 }
 
-class FakeOpener final : public platform::Opener {
- public:
-  Status open(const std::string& target) override {
-    targets.push_back(target);
-    if (error.empty()) return {};
-    return fail(error);
-  }
-  std::vector<std::string> targets;
-  std::string error;
-};
-
 class DispatchTest : public ::testing::Test {
  protected:
   DispatchTest() : db_path(home.db_path()) {
@@ -45,7 +35,7 @@ class DispatchTest : public ::testing::Test {
 
   testing::TempHome home;
   DbPath db_path;
-  FakeOpener opener;
+  testing::FakeOpener opener;
   CommandContext context;
 };
 

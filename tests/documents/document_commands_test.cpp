@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "shell/dispatch/dispatch.h"
+#include "support/fake_opener.h"
+#include "support/file_text.h"
 #include "support/temp_home.h"
 
 namespace brevlin {
@@ -16,23 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class FakeOpener final : public platform::Opener {
- public:
-  Status open(const std::string& target) override {
-    targets.push_back(target);
-    if (error.empty()) return {};
-    return fail(error);
-  }
-  std::vector<std::string> targets;
-  std::string error;
-};
+using testing::file_text;
 
 class DocumentCommandsTest : public ::testing::Test {
  protected:
@@ -60,7 +45,7 @@ class DocumentCommandsTest : public ::testing::Test {
   fs::path receipts() const { return home.brevlin_dir() / "receipts"; }
 
   testing::TempHome home;
-  FakeOpener opener;
+  testing::FakeOpener opener;
   CommandContext context;
   std::vector<std::string> written;
 };
@@ -76,7 +61,7 @@ TEST_F(DocumentCommandsTest, SaveReceiptRepliesWithTheStoredNameOnly) {
   EXPECT_GE(std::stoll(parts[1]), before);
   EXPECT_LE(std::stoll(parts[1]), after);
   EXPECT_EQ(parts[2].str(), "Taxi_ride___é٣.pdf");
-  EXPECT_EQ(read(receipts() / stored), "hello");
+  EXPECT_EQ(file_text(receipts() / stored), "hello");
 }
 
 TEST_F(DocumentCommandsTest, SaveReceiptRefusesBadBase64AndWritesNothing) {
@@ -96,8 +81,8 @@ TEST_F(DocumentCommandsTest, TwoReceiptsOfOneNameAreTwoFiles) {
   auto second = call("save_receipt", {{"fileName", "r.png"}, {"b64", "Ag=="}});
   ASSERT_TRUE(first.ok && second.ok);
   EXPECT_NE(first.value, second.value);
-  EXPECT_EQ(read(receipts() / first.value.get<std::string>()), "\x01");
-  EXPECT_EQ(read(receipts() / second.value.get<std::string>()), "\x02");
+  EXPECT_EQ(file_text(receipts() / first.value.get<std::string>()), "\x01");
+  EXPECT_EQ(file_text(receipts() / second.value.get<std::string>()), "\x02");
 }
 
 TEST_F(DocumentCommandsTest, SaveReceiptWithoutHomeStoresBelowTheWorkingDirectory) {
@@ -108,7 +93,7 @@ TEST_F(DocumentCommandsTest, SaveReceiptWithoutHomeStoresBelowTheWorkingDirector
   fs::current_path(old);
   ::setenv("HOME", home.path().c_str(), 1);
   ASSERT_TRUE(reply.ok) << reply.value.dump();
-  EXPECT_EQ(read(home.path() / "Documents/brevlin/receipts" / reply.value.get<std::string>()), "x");
+  EXPECT_EQ(file_text(home.path() / "Documents/brevlin/receipts" / reply.value.get<std::string>()), "x");
 }
 
 TEST_F(DocumentCommandsTest, OpenReceiptOpensTheKeptNameInsideTheReceiptsFolder) {
@@ -143,7 +128,7 @@ TEST_F(DocumentCommandsTest, SaveInvoiceWritesAPrivateNewFileAndOpensIt) {
   const std::string path = save_invoice(html);
   ASSERT_FALSE(path.empty());
   EXPECT_TRUE(std::regex_match(path, std::regex("/tmp/brevlin-invoice-[0-9]+-[A-Za-z0-9]{6}\\.html"))) << path;
-  EXPECT_EQ(read(path), html);
+  EXPECT_EQ(file_text(path), html);
   struct stat info {};
   ASSERT_EQ(::lstat(path.c_str(), &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -157,8 +142,8 @@ TEST_F(DocumentCommandsTest, TwoDocumentsInOneSecondAreTwoFiles) {
   const std::string second = save_invoice("<p>second</p>");
   ASSERT_FALSE(first.empty() || second.empty());
   EXPECT_NE(first, second);
-  EXPECT_EQ(read(first), "<p>first</p>");
-  EXPECT_EQ(read(second), "<p>second</p>");
+  EXPECT_EQ(file_text(first), "<p>first</p>");
+  EXPECT_EQ(file_text(second), "<p>second</p>");
   EXPECT_EQ(opener.targets, (std::vector<std::string>{first, second}));
 }
 
@@ -177,9 +162,9 @@ TEST_F(DocumentCommandsTest, LinksPlantedAtTheOldPredictableNamesAreNeverFollowe
   const std::string path = save_invoice("<p>hostile?</p>");
   for (const auto& link : planted) fs::remove(link);
   ASSERT_FALSE(path.empty());
-  EXPECT_EQ(read(victim), "precious");
+  EXPECT_EQ(file_text(victim), "precious");
   EXPECT_FALSE(fs::is_symlink(path));
-  EXPECT_EQ(read(path), "<p>hostile?</p>");
+  EXPECT_EQ(file_text(path), "<p>hostile?</p>");
 }
 
 TEST_F(DocumentCommandsTest, SaveInvoicePassesTheOpenersError) {

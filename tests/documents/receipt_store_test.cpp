@@ -5,9 +5,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "documents/receipt_store.h"
+#include "support/file_text.h"
 #include "support/temp_home.h"
 
 namespace brevlin::documents {
@@ -15,12 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::file_text;
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
@@ -43,7 +38,7 @@ TEST_F(ReceiptStoreTest, CreatesTheFolderAndStoresUnderSecondsAndName) {
   auto stored = store_receipt(folder.string(), 1700000000, "taxi.pdf", std::string("%PDF\0\x01", 6));
   ASSERT_TRUE(stored.ok()) << stored.error();
   EXPECT_EQ(*stored, "1700000000_taxi.pdf");
-  EXPECT_EQ(read(folder / *stored), std::string("%PDF\0\x01", 6));
+  EXPECT_EQ(file_text(folder / *stored), std::string("%PDF\0\x01", 6));
   EXPECT_EQ(fs::status(folder / *stored).permissions(), fs::perms(0644));
   EXPECT_EQ(names_in(folder), std::vector<std::string>{"1700000000_taxi.pdf"});
 }
@@ -56,9 +51,9 @@ TEST_F(ReceiptStoreTest, TwoReceiptsOfOneNameInOneSecondAreBothKept) {
   EXPECT_EQ(*store_receipt(folder.string(), 1700000000, "noext", "b"), "1700000000_noext-2");
   EXPECT_EQ(*store_receipt(folder.string(), 1700000000, ".hidden", "c"), "1700000000_.hidden");
   EXPECT_EQ(*store_receipt(folder.string(), 1700000000, ".hidden", "d"), "1700000000_.hidden-2");
-  EXPECT_EQ(read(folder / "1700000000_taxi.pdf"), "first");
-  EXPECT_EQ(read(folder / "1700000000_taxi-2.pdf"), "second");
-  EXPECT_EQ(read(folder / "1700000000_taxi-3.pdf"), "third");
+  EXPECT_EQ(file_text(folder / "1700000000_taxi.pdf"), "first");
+  EXPECT_EQ(file_text(folder / "1700000000_taxi-2.pdf"), "second");
+  EXPECT_EQ(file_text(folder / "1700000000_taxi-3.pdf"), "third");
   EXPECT_EQ(names_in(folder).size(), 7u);
 }
 
@@ -73,10 +68,10 @@ TEST_F(ReceiptStoreTest, NeverWritesIntoAFileOrThroughALinkPlantedUnderTheName) 
   auto stored = store_receipt(folder.string(), 1700000000, "a.pdf", "new bytes");
   ASSERT_TRUE(stored.ok()) << stored.error();
   EXPECT_EQ(*stored, "1700000000_a-4.pdf");
-  EXPECT_EQ(read(folder / *stored), "new bytes");
+  EXPECT_EQ(file_text(folder / *stored), "new bytes");
   EXPECT_FALSE(fs::is_symlink(folder / *stored));
-  EXPECT_EQ(read(victim), "precious");
-  EXPECT_EQ(read(folder / "1700000000_a-2.pdf"), "older receipt");
+  EXPECT_EQ(file_text(victim), "precious");
+  EXPECT_EQ(file_text(folder / "1700000000_a-2.pdf"), "older receipt");
   EXPECT_FALSE(fs::exists(home.path() / "dangling"));
 }
 

@@ -29,6 +29,18 @@ export interface InvoiceRowProps {
   actions: InvoiceRowActions;
 }
 
+/** The dim chip of a payment link this invoice leaves off; a click puts the link back. */
+function LinkChip({ label, title, onClick }: { label: string; title: string; onClick: () => void }) {
+  return (
+    <>
+      {' '}
+      <span className="chip dimchip" style={{ cursor: 'pointer' }} title={title} onClick={onClick}>
+        {label}
+      </span>
+    </>
+  );
+}
+
 export const InvoiceRow = memo(function InvoiceRow(props: InvoiceRowProps) {
   const { invoice, position, clientName, currency, hasStripe, hasUpi, now, actions } = props;
   const { id } = invoice;
@@ -47,30 +59,10 @@ export const InvoiceRow = memo(function InvoiceRow(props: InvoiceRowProps) {
       <td>
         <span className="mono">{invoice.number}</span>
         {hasStripe && invoice.hideStripe === true && (
-          <>
-            {' '}
-            <span
-              className="chip dimchip"
-              style={{ cursor: 'pointer' }}
-              title="Stripe link omitted from this invoice (click to restore)"
-              onClick={() => actions.toggleLink(id, 'hideStripe')}
-            >
-              no card
-            </span>
-          </>
+          <LinkChip label="no card" title="Stripe link omitted from this invoice (click to restore)" onClick={() => actions.toggleLink(id, 'hideStripe')} />
         )}
         {hasUpi && invoice.hideUpi === true && (
-          <>
-            {' '}
-            <span
-              className="chip dimchip"
-              style={{ cursor: 'pointer' }}
-              title="UPI link omitted from this invoice (click to restore)"
-              onClick={() => actions.toggleLink(id, 'hideUpi')}
-            >
-              no UPI
-            </span>
-          </>
+          <LinkChip label="no UPI" title="UPI link omitted from this invoice (click to restore)" onClick={() => actions.toggleLink(id, 'hideUpi')} />
         )}
       </td>
       <td>{clientName}</td>

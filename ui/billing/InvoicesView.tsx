@@ -1,4 +1,5 @@
 import { useMemo, useRef } from 'react';
+import { SpacerRow } from '../tracking/SpacerRow';
 import { useWindowedRows } from '../tracking/useWindowedRows';
 import type { Persona } from '../model/personas';
 import { clientCurrency } from '../model/projectCurrency';
@@ -153,11 +154,7 @@ export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: In
               </td>
             </tr>
           )}
-          {rows.before > 0 && (
-            <tr aria-hidden="true">
-              <td colSpan={7} style={{ height: rows.before, padding: 0, border: 'none' }} />
-            </tr>
-          )}
+          <SpacerRow height={rows.before} columns={7} />
           {shown.slice(rows.start, rows.end).map((invoice, i) => (
             <InvoiceRow
               key={invoice.id}
@@ -171,11 +168,7 @@ export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: In
               actions={actions}
             />
           ))}
-          {rows.after > 0 && (
-            <tr aria-hidden="true">
-              <td colSpan={7} style={{ height: rows.after, padding: 0, border: 'none' }} />
-            </tr>
-          )}
+          <SpacerRow height={rows.after} columns={7} />
         </tbody>
       </table>
       {/* The recurring-invoices section goes here, below the list; it deletes through `del`. */}

@@ -12,6 +12,7 @@ import { duplicateEntry, removeEntry } from './entryActions';
 import { EntryRow, type EntryRowActions } from './EntryRow';
 import { selectedCount, shownEntries, toggledSelection } from './entriesList';
 import { ManualEntryCard } from './ManualEntryCard';
+import { SpacerRow } from './SpacerRow';
 import { useWindowedRows } from './useWindowedRows';
 
 export interface TimeEntriesViewProps {
@@ -129,11 +130,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
               </td>
             </tr>
           )}
-          {rows.before > 0 && (
-            <tr aria-hidden="true">
-              <td colSpan={7} style={{ height: rows.before, padding: 0, border: 'none' }} />
-            </tr>
-          )}
+          <SpacerRow height={rows.before} columns={7} />
           {shown.slice(rows.start, rows.end).map((entry, i) => {
             const position = rows.start + i;
             return (
@@ -155,11 +152,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
               />
             );
           })}
-          {rows.after > 0 && (
-            <tr aria-hidden="true">
-              <td colSpan={7} style={{ height: rows.after, padding: 0, border: 'none' }} />
-            </tr>
-          )}
+          <SpacerRow height={rows.after} columns={7} />
         </tbody>
       </table>
     </div>

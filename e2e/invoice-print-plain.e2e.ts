@@ -1,31 +1,13 @@
-// The invoice flows as a plain page, data in browser storage; the document prints in the page.
+// Without the native side the invoice document prints in the page.
 import { describe, expect, it } from 'vitest';
 import { usePlainSite } from './support/plainSite';
 import { seededSet } from './support/seed';
-import { ShellPage } from './support/shellPage';
 import { T0 } from './support/views/flows';
-import { invoiceFlows } from './support/views/invoiceFlows';
 import { InvoicesPage } from './support/views/invoicesPage';
 
 const plain = usePlainSite({ failOnPageErrors: true });
 
 describe('invoices in the browser', () => {
-  for (const flow of invoiceFlows) {
-    it(flow.name, async () => {
-      const app = await plain.open(flow.seed, { clockAt: new Date(T0) }, flow.hash ?? '');
-      const shell = new ShellPage(app.page);
-      await shell.waitLoaded();
-      await flow.run({
-        page: app.page,
-        shell,
-        async saved() {
-          await app.page.waitForTimeout(400);
-          return (await shell.browserDataSet()) as never;
-        },
-      });
-    });
-  }
-
   it('without the native side the document prints in a hidden frame', async () => {
     const set = seededSet({ currency: '$' });
     set.invoices = [
