@@ -54,8 +54,8 @@ afterEach(() => {
 describe('InvoicesView', () => {
   it('lists newest first with chips and the buttons each status offers', () => {
     seed();
-    render(<List />);
-    const numbers = screen.getAllByRole('row').slice(1).map((r) => r.querySelector('.mono')!.textContent);
+    const { container } = render(<List />);
+    const numbers = [...container.querySelectorAll('tbody tr')].map((r) => r.querySelector('.mono')!.textContent);
     expect(numbers).toEqual(['INV-0003', 'INV-0002', 'INV-0001']);
     expect(within(row('INV-0001')).getByText('DRAFT').className).toBe('chip draft');
     expect(within(row('INV-0001')).getByText('Mark sent')).toBeTruthy();
@@ -91,11 +91,11 @@ describe('InvoicesView', () => {
 
   it('finds invoices by client name in any case and by the number', () => {
     seed();
-    const { rerender } = render(<List search="acme" />);
+    const { container, rerender } = render(<List search="acme" />);
     expect(screen.queryByText('INV-0002')).toBeNull();
     expect(screen.getByText('INV-0001')).toBeTruthy();
     rerender(<List search="0002" />);
-    expect(screen.getAllByRole('row')).toHaveLength(2);
+    expect(container.querySelectorAll('tbody tr')).toHaveLength(1);
     rerender(<List search="nothing" />);
     expect(screen.queryByText(/No invoices yet/)).toBeNull();
   });
