@@ -56,11 +56,17 @@ export interface HarnessOptions {
    * commands that open files start no real program (see `openedTargets`).
    */
   fakeOpener?: boolean;
+  /**
+   * Also runs the real timeline sampler, reading the frontmost windows from these lines
+   * ("<app>\t<title>", the last one staying in front) on a virtual clock that starts at
+   * `startMs` and moves on by each pause (15 s by default) every 100 ms of real time.
+   */
+  sampler?: { windows: string[]; startMs: number };
 }
 
 /** Starts the server on a fresh HOME. */
 export async function startHarness(options: HarnessOptions = {}): Promise<Harness> {
-  const { prepareHome, capture = false, fakeOpener = false } = options;
+  const { prepareHome, capture = false, fakeOpener = false, sampler } = options;
   const binary = findHarness();
   const dist = requireDist();
   const home = mkdtempSync(join(tmpdir(), 'brevlin-e2e-home-'));
@@ -73,7 +79,13 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
     writeFileSync(join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${openedLog}'\n`, { mode: 0o755 });
     env.PATH = `${bin}:${process.env.PATH ?? ''}`;
   }
-  const args = ['serve', '--port', '0', '--static', dist, ...(capture ? ['--capture-port', '0'] : [])];
+  const samplerArgs: string[] = [];
+  if (sampler) {
+    const script = join(home, 'frontmost-windows.txt');
+    writeFileSync(script, sampler.windows.map((w) => `${w}\n`).join(''));
+    samplerArgs.push('--sampler', script, '--sampler-start', String(sampler.startMs));
+  }
+  const args = ['serve', '--port', '0', '--static', dist, ...(capture ? ['--capture-port', '0'] : []), ...samplerArgs];
   const child: ChildProcess = spawn(binary, args, {
     env,
     stdio: ['ignore', 'pipe', 'pipe'],

@@ -6,6 +6,9 @@
 //     [--capture-port N]                           also the capture server on that port (0:
 //                                                  ephemeral), accepting the served page's
 //                                                  origin; prints "capture <port>" first
+//     [--sampler FILE --sampler-start MS]          also the timeline sampler, its frontmost
+//                                                  windows read from FILE and its clock
+//                                                  virtual from MS (see scripted_sampler.h)
 // Commands see $HOME's database, a real opener, the X11 frontmost-window reader and no tray.
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "shell/dispatch/dispatch.h"
 #include "platform/frontmost_x11.h"
 #include "routes.h"
+#include "scripted_sampler.h"
 #include "store/home.h"
 
 namespace brevlin::harness {
@@ -28,7 +32,8 @@ namespace {
 
 int usage() {
   std::cerr << "usage: brevlin-harness call NAME JSON\n"
-               "       brevlin-harness serve --port N [--static DIR] [--capture-port N]\n";
+               "       brevlin-harness serve --port N [--static DIR] [--capture-port N]\n"
+               "                             [--sampler FILE --sampler-start MS]\n";
   return 2;
 }
 
@@ -58,6 +63,7 @@ int serve(CommandContext& context, int argc, char** argv) {
   std::optional<int> port;
   std::optional<std::string> static_dir;
   std::optional<int> capture_port;
+  std::optional<SamplerScript> sampler;
   for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return usage();
@@ -67,6 +73,12 @@ int serve(CommandContext& context, int argc, char** argv) {
       static_dir = argv[++i];
     } else if (flag == "--capture-port") {
       capture_port = std::atoi(argv[++i]);
+    } else if (flag == "--sampler") {
+      if (!sampler) sampler.emplace();
+      sampler->path = argv[++i];
+    } else if (flag == "--sampler-start") {
+      if (!sampler) sampler.emplace();
+      sampler->start_ms = std::atoll(argv[++i]);
     } else {
       return usage();
     }
@@ -88,6 +100,10 @@ int serve(CommandContext& context, int argc, char** argv) {
       return 1;
     }
     std::cout << "capture " << *capture << std::endl;
+  }
+  if (sampler) {
+    if (sampler->path.empty() || sampler->start_ms <= 0) return usage();
+    spawn_scripted_sampler(database_path(), *sampler);
   }
   CommandRunner runner(context);
   EventQueue events;

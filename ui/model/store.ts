@@ -125,6 +125,11 @@ export function scheduleSave(): void {
   }, saveDelayMs);
 }
 
+/** Whether a delayed save is armed, so the file lacks the latest change. */
+export function savePending(): boolean {
+  return pendingSave !== null;
+}
+
 /** Drops a pending delayed save. */
 export function cancelPendingSave(): void {
   if (pendingSave !== null) clearTimeout(pendingSave);

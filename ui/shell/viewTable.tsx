@@ -16,6 +16,7 @@ import { isEntryLocked } from '../model/entryLock';
 import { shownEntries } from '../tracking/entriesList';
 import { TimeEntriesView } from '../tracking/TimeEntriesView';
 import { TodayView } from '../tracking/TodayView';
+import { TimelineView } from '../tracking/timeline/TimelineView';
 import { TimesheetView } from '../tracking/timesheet/TimesheetView';
 
 export type ViewId =
@@ -98,7 +99,7 @@ export const viewTable: readonly ViewRow[] = [
     id: 'timeline',
     nav: { group: 'Tracking', label: () => 'Timeline', icon: '◐', key: '⌘6' },
     title: () => 'Timeline',
-    render: () => <PendingView />,
+    render: (p) => <TimelineView db={p.db} mutate={p.mutate} />,
   },
   {
     id: 'entries',
