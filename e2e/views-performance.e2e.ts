@@ -6,42 +6,13 @@ import { openNative, type NativeApp } from './support/modes';
 import type { SeedSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
 import { EntriesPage } from './support/views/entriesPage';
+import { bestOf as report, installTimings, pressAndTime as pressAndTimeOn } from './support/timings';
 import { T0 } from './support/views/flows';
+
+const pressAndTime = (key: string) => pressAndTimeOn(app.page, key);
 
 const frameBudgetMs = 16;
 let app: NativeApp;
-
-/**
- * Times every key and input event from its arrival at the window to its departure from it,
- * which spans the handlers and React's synchronous render and commit of the update, with the
- * browser's performance clock (the test's clock keeps running, in whole milliseconds; the
- * root's one-second tick runs in a task of its own, outside these spans).
- */
-async function installTimings(): Promise<void> {
-  await app.page.evaluate(() => {
-    const times: number[] = [];
-    (window as unknown as { updateTimes: number[] }).updateTimes = times;
-    for (const type of ['keydown', 'input']) {
-      let start = 0;
-      window.addEventListener(type, () => (start = performance.now()), true);
-      window.addEventListener(type, () => times.push(performance.now() - start));
-    }
-  });
-}
-
-/** The script time of the updates that one key press caused, in ms. */
-async function pressAndTime(key: string): Promise<number> {
-  await app.page.evaluate(() => ((window as unknown as { updateTimes: number[] }).updateTimes.length = 0));
-  await app.page.keyboard.press(key);
-  return app.page.evaluate(() => (window as unknown as { updateTimes: number[] }).updateTimes.reduce((a, b) => a + b, 0));
-}
-
-// Other work on a shared machine only ever adds time to a measurement, so the best of several
-// runs is the update's own cost; every run is printed.
-function report(label: string, times: number[]): number {
-  console.log(`${label}, ms: ${times.map((t) => t.toFixed(0)).join(', ')}`);
-  return Math.min(...times);
-}
 
 beforeAll(async () => {
   const db = largeDataSet();
@@ -52,7 +23,7 @@ beforeAll(async () => {
   await app.page.locator('.headrow .big').waitFor();
   // Let the idle work after the load run.
   await app.page.waitForTimeout(1_000);
-  await installTimings();
+  await installTimings(app.page);
 }, 120_000);
 
 afterAll(async () => {

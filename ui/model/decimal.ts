@@ -78,6 +78,8 @@ export function roundHalfUp(x: number, decimals = 0): number {
 /** The exact decimal sum of the values, as the nearest number. */
 export function sumExact(values: readonly number[]): number {
   if (!allFinite(values)) return values.reduce((a, b) => a + b, 0);
+  // Nothing to add up: the value is already the nearest number to itself.
+  if (values.length <= 1) return values.length === 0 || values[0] === 0 ? 0 : values[0]!;
   return toNumber(values.reduce<Decimal>((acc, v) => add(acc, toDecimal(v)), { digits: 0n, scale: 0 }));
 }
 

@@ -1,5 +1,6 @@
 import { memo, useRef } from 'react';
 import type { RecordId, TimelineBlock } from '../../model/types';
+import { clockText } from '../localText';
 import { useWindowedRows } from '../useWindowedRows';
 import { blockDurationText } from './timelineDay';
 
@@ -9,7 +10,6 @@ interface TimelineBlocksProps {
   onToggle: (id: RecordId) => void;
 }
 
-const clock = (at: number) => new Date(at).toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' });
 
 const BlockRow = memo(function BlockRow({ block, position, ticked, onToggle }: { block: TimelineBlock; position: number; ticked: boolean; onToggle: (id: RecordId) => void }) {
   return (
@@ -18,7 +18,7 @@ const BlockRow = memo(function BlockRow({ block, position, ticked, onToggle }: {
         <input type="checkbox" aria-label={`Select ${block.title}`} checked={ticked} onChange={() => onToggle(block.id)} />
       </td>
       <td className="mono sub">
-        {clock(block.startedAt)} — {clock(block.endedAt)}
+        {clockText(block.startedAt)} — {clockText(block.endedAt)}
       </td>
       <td>
         <span className="chip tag">{block.app}</span>

@@ -1,15 +1,12 @@
 import type { CalendarEvent } from '../../model/types';
+import { clockText, weekdayText } from '../localText';
 
 interface CalendarPanelProps {
   events: readonly CalendarEvent[];
   onLog: (event: CalendarEvent) => void;
 }
 
-function startText(at: number): string {
-  const d = new Date(at);
-  const weekday = d.toLocaleDateString(undefined, { weekday: 'short' });
-  return `${weekday} ${d.toLocaleTimeString(undefined, { hour: '2-digit', minute: '2-digit' })}`;
-}
+const startText = (at: number) => `${weekdayText(at)} ${clockText(at)}`;
 
 /** The imported events of the shown week, each with "→ log". */
 export function CalendarPanel({ events, onLog }: CalendarPanelProps) {

@@ -1,5 +1,7 @@
-import { memo, type KeyboardEvent } from 'react';
+import { memo, useRef, type KeyboardEvent } from 'react';
 import { toDayString } from '../../model/days';
+import { localDateText, weekdayText } from '../localText';
+import { useWindowedRows } from '../useWindowedRows';
 import type { EpochMs, RecordId } from '../../model/types';
 import { daysPerWeek, type TimesheetRow } from './weekGrid';
 
@@ -17,7 +19,7 @@ interface TimesheetGridProps {
 const filledTitle = 'This cell has time. Click to edit or delete its entries in Time Entries.';
 
 function Cell({ day, value, onOpen }: { day: EpochMs; value: number; onOpen: () => void }) {
-  const date = new Date(day).toLocaleDateString();
+  const date = localDateText(day);
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key === 'Enter' || event.key === ' ') {
       event.preventDefault();
@@ -43,6 +45,9 @@ function Cell({ day, value, onOpen }: { day: EpochMs; value: number; onOpen: () 
 export const TimesheetGrid = memo(function TimesheetGrid({ bounds, rows, totals, canLogHours, onCell, onLogHours }: TimesheetGridProps) {
   const days = bounds.slice(0, daysPerWeek);
   const today = toDayString();
+  // A busy week can hold hundreds of project and task lines: only those near the viewport are drawn.
+  const bodyRef = useRef<HTMLTableSectionElement>(null);
+  const shown = useWindowedRows(rows.length, bodyRef);
   return (
     <table className="grid tsheet">
       <thead>
@@ -50,14 +55,19 @@ export const TimesheetGrid = memo(function TimesheetGrid({ bounds, rows, totals,
           <th style={{ minWidth: 200 }}>Project</th>
           {days.map((day) => (
             <th key={day} className={toDayString(day) === today ? 'today-col' : undefined}>
-              {new Date(day).toLocaleDateString(undefined, { weekday: 'short' })}
+              {weekdayText(day)}
               <br />
               <span className="sub">{new Date(day).getDate()}</span>
             </th>
           ))}
         </tr>
       </thead>
-      <tbody>
+      <tbody ref={bodyRef}>
+        {shown.before > 0 && (
+          <tr aria-hidden="true">
+            <td colSpan={8} style={{ height: shown.before, padding: 0, border: 'none' }} />
+          </tr>
+        )}
         {rows.length === 0 ? (
           <tr>
             <td colSpan={8} className="empty">
@@ -73,14 +83,19 @@ export const TimesheetGrid = memo(function TimesheetGrid({ bounds, rows, totals,
             </td>
           </tr>
         ) : (
-          rows.map((row) => (
-            <tr key={`${row.projectId}\u0000${row.taskId ?? ''}`}>
+          rows.slice(shown.start, shown.end).map((row, i) => (
+            <tr key={`${row.projectId}\u0000${row.taskId ?? ''}`} data-row={shown.start + i}>
               <td>{row.label}</td>
               {row.cells.map((value, n) => (
                 <Cell key={days[n]} day={days[n]!} value={value} onOpen={() => onCell(days[n]!, row.projectId, row.taskId)} />
               ))}
             </tr>
           ))
+        )}
+        {shown.after > 0 && (
+          <tr aria-hidden="true">
+            <td colSpan={8} style={{ height: shown.after, padding: 0, border: 'none' }} />
+          </tr>
         )}
       </tbody>
       {rows.length > 0 && (

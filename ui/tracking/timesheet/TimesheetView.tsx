@@ -17,7 +17,7 @@ import {
 } from './cellEditor';
 import { newEvents, readIcsEvents } from './icsEvents';
 import { TimesheetGrid } from './TimesheetGrid';
-import { cellHasTime, columnTotals, daysPerWeek, timesheetRows, weekBounds, weekLabel, weekStartMs } from './weekGrid';
+import { cellHasTime, daysPerWeek, weekLabel, weekSheet, weekStartMs } from './weekGrid';
 
 export interface TimesheetViewProps {
   db: DataSet;
@@ -34,9 +34,7 @@ export function TimesheetView({ db, mutate, go }: TimesheetViewProps) {
   const [noteText, setNoteText] = useState('');
 
   const weekStart = weekStartMs(weekOffset);
-  const bounds = useMemo(() => weekBounds(weekStart), [weekStart]);
-  const rows = useMemo(() => timesheetRows(db, bounds), [db.entries, db.projects, db.clients, db.tasks, db.settings.roundMinutes, bounds]);
-  const totals = useMemo(() => columnTotals(rows), [rows]);
+  const { bounds, rows, totals } = weekSheet(db, weekStart);
   const events = useMemo(() => weekEvents(db.events, bounds[0]!, bounds[daysPerWeek]!), [db.events, bounds]);
   const firstActive = db.projects.find((p) => !p.archived);
 

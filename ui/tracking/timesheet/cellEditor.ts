@@ -3,6 +3,7 @@
 import { toDayString } from '../../model/days';
 import { billableHours, roundingStepMinutes } from '../../model/rates';
 import type { CalendarEvent, DataSet, EpochMs, Hours, RecordId, TimeEntry } from '../../model/types';
+import { localDateText } from '../localText';
 import { manualEntryFromForm } from '../manualEntry';
 
 export interface CellEditorTarget {
@@ -39,7 +40,7 @@ export function cellEditorEntry(
 
 /** "Logged 1.5h on 6/11/2026.": the hours in their shortest decimal form, the local date. */
 export function loggedOnToast(hours: Hours, date: EpochMs): string {
-  return `Logged ${String(hours)}h on ${new Date(date).toLocaleDateString()}.`;
+  return `Logged ${String(hours)}h on ${localDateText(date)}.`;
 }
 
 /** What "→ log" of an event fills in: at least one rounding step, and the event's title. */

@@ -4,7 +4,8 @@
 import { sumExact } from '../../model/decimal';
 import { addLocalDays } from '../../model/days';
 import { billableHours } from '../../model/rates';
-import type { DataSet, EpochMs, Hours, RecordId, TimeEntry } from '../../model/types';
+import { monthDayText } from '../localText';
+import type { Client, DataSet, EpochMs, Hours, Project, RecordId, Task, TimeEntry } from '../../model/types';
 
 export const daysPerWeek = 7;
 
@@ -30,8 +31,7 @@ export function dayColumn(bounds: readonly EpochMs[], at: EpochMs): number {
 
 /** "Jun 8 – Jun 14": the first and the last day, short month and day in the default locale. */
 export function weekLabel(bounds: readonly EpochMs[]): string {
-  const short = (at: EpochMs) => new Date(at).toLocaleDateString(undefined, { month: 'short', day: 'numeric' });
-  return `${short(bounds[0]!)} – ${short(bounds[daysPerWeek - 1]!)}`;
+  return `${monthDayText(bounds[0]!)} – ${monthDayText(bounds[daysPerWeek - 1]!)}`;
 }
 
 export interface TimesheetRow {
@@ -42,13 +42,26 @@ export interface TimesheetRow {
   cells: Hours[];
 }
 
-function rowLabel(db: DataSet, first: TimeEntry): string {
-  const project = db.projects.find((p) => p.id === first.projectId)!;
-  const client = db.clients.find((c) => c.id === project.clientId);
+interface Lookups {
+  projects: ReadonlyMap<RecordId, Project>;
+  clients: ReadonlyMap<RecordId, Client>;
+  tasks: ReadonlyMap<RecordId, Task>;
+}
+
+// The first record with an id is the one found, as `find` would.
+function byId<T extends { id: RecordId }>(records: readonly T[]): Map<RecordId, T> {
+  const map = new Map<RecordId, T>();
+  for (const record of records) if (!map.has(record.id)) map.set(record.id, record);
+  return map;
+}
+
+function rowLabel(lookups: Lookups, first: TimeEntry): string {
+  const project = lookups.projects.get(first.projectId)!;
+  const client = lookups.clients.get(project.clientId);
   let label = client && client.name !== '' ? `${client.name} · ` : '';
   label += project.name;
   if (project.fixedFee) label += ' (fixed fee)';
-  if (first.taskId) label += ` · ${db.tasks.find((t) => t.id === first.taskId)?.name ?? ''}`;
+  if (first.taskId) label += ` · ${lookups.tasks.get(first.taskId)?.name ?? ''}`;
   return label;
 }
 
@@ -63,23 +76,26 @@ export function taskKey(taskId: RecordId | null | undefined): RecordId | null {
  * Sums are exact decimals, so three cells of 0.1 h total 0.3.
  */
 export function timesheetRows(db: DataSet, bounds: readonly EpochMs[]): TimesheetRow[] {
-  const projects = new Set(db.projects.map((p) => p.id));
+  const projects = byId(db.projects);
+  const weekStart = bounds[0]!;
+  const weekEnd = bounds[daysPerWeek]!;
   const pairs = new Map<string, { first: TimeEntry; cells: Hours[][] }>();
   for (const entry of db.entries) {
-    const column = dayColumn(bounds, entry.startedAt);
-    if (column < 0 || !projects.has(entry.projectId)) continue;
-    const key = JSON.stringify([entry.projectId, taskKey(entry.taskId)]);
+    // Most entries lie in other weeks: the cheapest test goes first.
+    if (!(entry.startedAt >= weekStart && entry.startedAt < weekEnd) || !projects.has(entry.projectId)) continue;
+    const key = `${entry.projectId}\u0000${taskKey(entry.taskId) ?? ''}`;
     let pair = pairs.get(key);
     if (!pair) {
       pair = { first: entry, cells: Array.from({ length: daysPerWeek }, () => []) };
       pairs.set(key, pair);
     }
-    pair.cells[column]!.push(billableHours(db, entry.endedAt - entry.startedAt));
+    pair.cells[dayColumn(bounds, entry.startedAt)]!.push(billableHours(db, entry.endedAt - entry.startedAt));
   }
+  const lookups: Lookups = { projects, clients: byId(db.clients), tasks: byId(db.tasks) };
   return [...pairs.values()].map(({ first, cells }) => ({
     projectId: first.projectId,
     taskId: taskKey(first.taskId),
-    label: rowLabel(db, first),
+    label: rowLabel(lookups, first),
     cells: cells.map(sumExact),
   }));
 }
@@ -97,4 +113,26 @@ export function cellHasTime(db: DataSet, at: EpochMs, projectId: RecordId, taskI
   return db.entries.some(
     (e) => e.projectId === projectId && taskKey(e.taskId) === taskKey(taskId) && e.startedAt >= dayStart && e.startedAt < dayEnd,
   );
+}
+
+export interface WeekSheet {
+  bounds: EpochMs[];
+  rows: TimesheetRow[];
+  totals: Hours[];
+}
+
+// The store's collections are frozen and replaced, never changed in place, so the sheet of the
+// last week drawn stays valid while they are the same arrays: the view drawn again (every visit
+// mounts it afresh) costs nothing.
+let lastSheet: { inputs: readonly unknown[]; sheet: WeekSheet } | null = null;
+
+/** The week's bounds, rows and column totals, kept for the same week and data. */
+export function weekSheet(db: DataSet, weekStart: EpochMs): WeekSheet {
+  const inputs = [db.entries, db.projects, db.clients, db.tasks, db.settings.roundMinutes, weekStart];
+  if (lastSheet && lastSheet.inputs.every((input, n) => input === inputs[n]) && Object.isFrozen(db.entries)) return lastSheet.sheet;
+  const bounds = weekBounds(weekStart);
+  const rows = timesheetRows(db, bounds);
+  const sheet = { bounds, rows, totals: columnTotals(rows) };
+  lastSheet = { inputs, sheet };
+  return sheet;
 }
