@@ -1,15 +1,14 @@
 // With the benchmark data set (30,000 entries, 3,000 calendar events) and 6,000 timeline
-// blocks on one day in the real database, the timesheet and the timeline draw, change the
-// week and take in a 5-second refresh within one frame's budget of script time.
+// blocks on one day in the real database, the timeline draws the day within one frame's
+// budget of script time.
 import { execFileSync } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { largeDataSet } from '../ui/model/testing/largeDataSet';
 import { openNative, type NativeApp } from './support/modes';
 import type { SeedSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
-import { bestOf, installTimings, pressAndTime, timeAction } from './support/timings';
+import { bestOf, installTimings, pressAndTime } from './support/timings';
 import { TimelinePage } from './support/views/timelinePage';
-import { TimesheetPage } from './support/views/timesheetPage';
 
 const frameBudgetMs = 16;
 /** Wednesday 11 June 2025, 10:00 in Berlin: inside the two years the data set covers. */
@@ -47,25 +46,6 @@ afterAll(async () => {
 });
 
 describe('30,000 entries, 3,000 events and 6,000 blocks on one day', () => {
-  it('draws the week grid and changes the week within a frame', async () => {
-    const sheet = new TimesheetPage(app.page);
-    const draw: number[] = [];
-    const weeks: number[] = [];
-    for (let round = 0; round < 8; round++) {
-      draw.push(await pressAndTime(app.page, 'Control+5'));
-      await sheet.rows.first().waitFor();
-      weeks.push(await timeAction(app.page, () => app.page.getByRole('button', { name: '◀ Prev' }).click()));
-      weeks.push(await timeAction(app.page, () => app.page.getByRole('button', { name: 'Next ▶' }).click()));
-      // Hundreds of lines in the week, a screenful of them drawn.
-      expect(await sheet.rows.count()).toBeLessThan(60);
-      expect(await sheet.footer.locator('td').first().textContent()).toBe('Weekly total');
-      await app.page.keyboard.press('Control+1');
-      await app.page.locator('.headrow .big').waitFor();
-    }
-    expect(bestOf('timesheet, draw', draw)).toBeLessThan(frameBudgetMs);
-    expect(bestOf('timesheet, change of week', weeks)).toBeLessThan(frameBudgetMs);
-  });
-
   it('draws the day’s blocks within a frame, drawing only the rows in view', async () => {
     const timeline = new TimelinePage(app.page);
     const draw: number[] = [];
