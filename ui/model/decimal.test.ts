@@ -37,6 +37,10 @@ describe('exact sums and products', () => {
     [[100.5, 200.25], 300.75],
     [[], 0],
     [[1e-7, 1], 1.0000001],
+    [[0.1, 0.2, 0.3], 0.6],
+    [[-0.1, 0.1], 0],
+    [[12.34, -0.005, 1e6], 1000012.335],
+    [[2 ** 52, 1], 2 ** 52 + 1], // beyond the small-integer form
   ])('sumExact(%j) = %s', (values, expected) => {
     expect(sumExact(values)).toBe(expected);
   });
@@ -46,6 +50,14 @@ describe('exact sums and products', () => {
     [1.15, 100, 2, 115],
     [0.75, 50, 2, 37.5],
     [1.005, 1, 2, 1.01],
+    [2.675, 1, 2, 2.68],
+    [0.7, 0.1, 2, 0.07],
+    [-0.125, 1, 2, -0.12], // half up means towards +infinity
+    [-0.135, 1, 2, -0.13],
+    [1234567.891, 3.5, 2, 4320987.62],
+    [0.0000001, 5, 2, 0], // seven decimals: the text form
+    [2 ** 40, 2 ** 20, 0, 2 ** 60], // a product beyond the small-integer form
+    [123.45, 6.78, 3, 836.991],
   ])('roundProduct(%s, %s, %i) = %s', (a, b, d, expected) => {
     expect(roundProduct(a, b, d)).toBe(expected);
   });
@@ -67,6 +79,11 @@ describe('exact sums and products', () => {
     [5, 1, -2, -2], // -2.5 rounds up
     [-0.1, 1, 1, 0],
     [1, 1, 0, Infinity],
+    [27_000_000, 100, 36_000_000, 75], // 7.5 h of a 10 h budget in ms
+    [18_000, 45.5, 36_000, 23], // 5 h at 45.5 an hour, in cents: 22.75 -> 23
+    [0.1, 3, -0.2, -1], // -1.5 rounds up
+    [1e-7, 5, 1, 0], // seven decimals: the text form
+    [2 ** 40, 3 * 2 ** 20, 3, 2 ** 60], // a product beyond the small-integer form
   ])('roundRatio(%s, %s, %s) = %s', (a, b, divisor, expected) => {
     expect(roundRatio(a, b, divisor)).toBe(expected);
   });

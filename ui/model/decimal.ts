@@ -18,6 +18,23 @@ function toDecimal(x: number): Decimal {
   return scale >= 0 ? { digits, scale } : { digits: digits * 10n ** BigInt(-scale), scale: 0 };
 }
 
+// Values with few decimals (amounts, rates, hours of billing steps) are the common case; they
+// are read as small integers without the text round trip. A double x has at most `scale`
+// decimals in its shortest form when x x 10^scale reads back as an integer n with n / 10^scale
+// === x; below 2^50 no other decimal of that many places is nearer to x, so n is its value.
+const maxFastScale = 6;
+const maxFastMagnitude = 2 ** 50;
+
+function toFastDecimal(x: number): { n: number; scale: number } | null {
+  let factor = 1;
+  for (let scale = 0; scale <= maxFastScale; scale++, factor *= 10) {
+    const n = Math.round(x * factor);
+    if (Math.abs(n) >= maxFastMagnitude) return null;
+    if (n / factor === x) return { n, scale };
+  }
+  return null;
+}
+
 function toNumber(d: Decimal): number {
   // Reading the decimal text gives the nearest double, never an accumulated error.
   const value = Number(`${d.digits}e${-d.scale}`);
@@ -75,17 +92,50 @@ export function roundHalfUp(x: number, decimals = 0): number {
   return toNumber(roundDecimal(toDecimal(x), decimals));
 }
 
+/** The integer n / 10^scale of the exact sum, or null when a value has no small fast form. */
+function fastSum(values: readonly number[]): number | null {
+  const parts: { n: number; scale: number }[] = [];
+  let scale = 0;
+  for (const v of values) {
+    const part = toFastDecimal(v);
+    if (!part) return null;
+    parts.push(part);
+    scale = Math.max(scale, part.scale);
+  }
+  let total = 0;
+  for (const part of parts) {
+    total += part.n * 10 ** (scale - part.scale);
+    if (Math.abs(total) >= maxFastMagnitude) return null;
+  }
+  const value = total / 10 ** scale;
+  return value === 0 ? 0 : value;
+}
+
 /** The exact decimal sum of the values, as the nearest number. */
 export function sumExact(values: readonly number[]): number {
   if (!allFinite(values)) return values.reduce((a, b) => a + b, 0);
   // Nothing to add up: the value is already the nearest number to itself.
   if (values.length <= 1) return values.length === 0 || values[0] === 0 ? 0 : values[0]!;
+  const fast = fastSum(values);
+  if (fast !== null) return fast;
   return toNumber(values.reduce<Decimal>((acc, v) => add(acc, toDecimal(v)), { digits: 0n, scale: 0 }));
 }
 
 /** a x b, computed exactly on the decimal values, rounded half up to `decimals` places. */
 export function roundProduct(a: number, b: number, decimals: number): number {
   if (!allFinite([a, b])) return a * b;
+  const fa = toFastDecimal(a);
+  const fb = toFastDecimal(b);
+  if (fa && fb && Math.abs(fa.n * fb.n) < maxFastMagnitude) {
+    const scale = fa.scale + fb.scale;
+    const product = fa.n * fb.n;
+    if (scale <= decimals) return product === 0 ? 0 : product / 10 ** scale;
+    const divisor = 10 ** (scale - decimals);
+    let remainder = product % divisor;
+    if (remainder < 0) remainder += divisor;
+    const quotient = (product - remainder) / divisor + (2 * remainder >= divisor ? 1 : 0);
+    return quotient === 0 ? 0 : quotient / 10 ** decimals;
+  }
   return toNumber(roundDecimal(multiply(toDecimal(a), toDecimal(b)), decimals));
 }
 
@@ -102,6 +152,28 @@ function floorDiv(n: bigint, d: bigint): bigint {
   return n % d < 0n ? q - 1n : q;
 }
 
+/** `roundRatio` in small integers, or null when a value or a product has no small form. */
+function fastRatio(a: number, b: number, divisor: number): number | null {
+  const fa = toFastDecimal(a);
+  const fb = toFastDecimal(b);
+  const fd = toFastDecimal(divisor);
+  if (!fa || !fb || !fd) return null;
+  // a x b / d = (na x nb x 10^sd) / (nd x 10^(sa + sb))
+  let num = fa.n * fb.n * 10 ** fd.scale;
+  let den = fd.n * 10 ** (fa.scale + fb.scale);
+  if (Math.abs(num) * 2 + Math.abs(den) >= maxFastMagnitude || Math.abs(den) * 2 >= maxFastMagnitude) return null;
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  // floor((2 num + den) / (2 den)), in exact integer steps
+  const top = 2 * num + den;
+  let remainder = top % (2 * den);
+  if (remainder < 0) remainder += 2 * den;
+  const rounded = (top - remainder) / (2 * den);
+  return rounded === 0 ? 0 : rounded;
+}
+
 /**
  * a x b / divisor, computed exactly on the decimal values, rounded half up to a whole number.
  * Hours to minutes (x 60) and shares to per cent (x 100) land on exact halves that a binary
@@ -110,6 +182,8 @@ function floorDiv(n: bigint, d: bigint): bigint {
  */
 export function roundRatio(a: number, b: number, divisor: number): number {
   if (!allFinite([a, b, divisor]) || divisor === 0) return roundHalfUp((a * b) / divisor);
+  const fast = fastRatio(a, b, divisor);
+  if (fast !== null) return fast;
   const product = multiply(toDecimal(a), toDecimal(b));
   const d = toDecimal(divisor);
   // product / d = (product.digits x 10^d.scale) / (d.digits x 10^product.scale)

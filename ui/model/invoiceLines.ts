@@ -1,7 +1,7 @@
-import { roundHalfUp, roundProduct, sumExact } from './decimal';
-import { billableHours, rateAt } from './rates';
+import { roundHalfUp, roundRatio } from './decimal';
+import { billableHours, billableSteps, rateAt, roundingStepMinutes } from './rates';
 import { readOnlySnapshot } from './snapshot';
-import type { DataSet, Hours, InvoiceLine, RatePerHour, TimeEntry } from './types';
+import type { Amount, DataSet, Hours, InvoiceLine, RatePerHour, TimeEntry } from './types';
 
 export type LineMode = 'project' | 'flat';
 
@@ -19,7 +19,22 @@ function flatLine(db: DataSet, entry: TimeEntry): InvoiceLine {
 interface Group {
   projectId: string;
   rate: RatePerHour;
-  hours: Hours[];
+  count: number;
+  /** Billing steps of the group's entries, each entry rounded on its own. */
+  steps: number;
+}
+
+/**
+ * The hours and amount of one line of a project at one rate: the billing steps of its entries
+ * as hours rounded to 2 decimals, and the exact hours times the rate rounded to 2 decimals, so
+ * a line bills what the views show as the value of its entries and only the hours printed on
+ * it are rounded. Every figure that says what the time of some entries bills comes from here.
+ */
+export function stepsLine(steps: number, stepMinutes: number, rate: RatePerHour): { hours: Hours; amount: Amount } {
+  // Whole steps sum exactly, where their fractional hours (a 7-minute step is 0.11666... h)
+  // would not: the exact hours are steps x step / 60, and in cents x 100 / 60 = / 0.6.
+  const stepTotal = steps * stepMinutes;
+  return { hours: roundHalfUp(stepTotal / 60, 2), amount: roundRatio(stepTotal, rate, 0.6) / 100 };
 }
 
 /**
@@ -38,23 +53,19 @@ export function linesFromEntries(given: DataSet, entryIds: readonly string[], mo
   for (const entry of entries) {
     const rate = rateAt(db, entry.projectId, entry.startedAt);
     const key = JSON.stringify([entry.projectId, rate]);
-    const group = groups.get(key) ?? { projectId: entry.projectId, rate, hours: [] };
-    group.hours.push(billableHours(db, entry.endedAt - entry.startedAt));
+    const group = groups.get(key) ?? { projectId: entry.projectId, rate, count: 0, steps: 0 };
+    group.count += 1;
+    group.steps += billableSteps(db, entry.endedAt - entry.startedAt);
     groups.set(key, group);
   }
-  return [...groups.values()].map((group) => {
-    // The amount comes from the exact billable hours, so a line bills what the views show as
-    // the value of its entries; only the hours printed on the line are rounded.
-    const exactHours = sumExact(group.hours);
-    const hours = roundHalfUp(exactHours, 2);
-    const count = group.hours.length;
+  const stepMinutes = roundingStepMinutes(db);
+  return [...groups.values()].map(({ projectId, rate, count, steps }) => {
     // An entry whose project is gone is billed as plain work.
-    const name = projectName(db, group.projectId) ?? 'Work';
+    const name = projectName(db, projectId) ?? 'Work';
     return {
       description: `${name} (${count} ${count === 1 ? 'entry' : 'entries'})`,
-      hours,
-      rate: group.rate,
-      amount: roundProduct(exactHours, group.rate, 2),
+      ...stepsLine(steps, stepMinutes, rate),
+      rate,
     };
   });
 }

@@ -67,10 +67,14 @@ export function roundingStepMinutes(db: DataSet): number {
   return step > 0 ? step : 15;
 }
 
+/** A duration as a whole number of billing steps, rounded to the nearest (half up). */
+export function billableSteps(db: DataSet, ms: DurationMs): number {
+  return roundHalfUp(ms / 60_000 / roundingStepMinutes(db));
+}
+
 /** A duration rounded to the nearest billing step (half up), in hours. */
 export function billableHours(db: DataSet, ms: DurationMs): Hours {
-  const step = roundingStepMinutes(db);
-  return (roundHalfUp(ms / 60_000 / step) * step) / 60;
+  return (billableSteps(db, ms) * roundingStepMinutes(db)) / 60;
 }
 
 /** The money value of one entry: its billable hours at its project's rate when it started. */

@@ -12,6 +12,7 @@ import { ImportView } from '../import/ImportView';
 import { InvoiceBuilderView } from '../billing/InvoiceBuilderView';
 import { InvoicesView } from '../billing/InvoicesView';
 import { ClientsView } from '../clients/ClientsView';
+import { ReportsView } from '../reports/ReportsView';
 import { isEntryLocked } from '../model/entryLock';
 import { shownEntries } from '../tracking/entriesList';
 import { TimeEntriesView } from '../tracking/TimeEntriesView';
@@ -153,7 +154,7 @@ export const viewTable: readonly ViewRow[] = [
     id: 'reports',
     nav: { group: 'Money', label: () => 'Reports', icon: '▭' },
     title: () => 'Reports',
-    render: () => <PendingView />,
+    render: (p) => <ReportsView db={p.db} mutate={p.mutate} del={p.del} persona={p.persona} />,
   },
   {
     id: 'clients',

@@ -1,0 +1,49 @@
+import { oneDecimal } from '../tracking/todayFigures';
+import type { Hours } from '../model/types';
+import type { ProjectFigures } from './reportFigures';
+
+export const donutColors = ['#D97B29', '#2E6B4F', '#3E6B8C', '#9a6a14', '#6b4f8c', '#c97b7b', '#5a7d5a', '#8c5a3c'];
+
+const c = 60;
+const radius = 45;
+
+function point(angle: number): string {
+  return `${c + radius * Math.cos(angle)} ${c + radius * Math.sin(angle)}`;
+}
+
+/** A donut of each project's share of the hours, clockwise from the top, with the total inside. */
+export function HoursDonut({ byProject, totalH }: { byProject: readonly ProjectFigures[]; totalH: Hours }) {
+  let angle = -Math.PI / 2;
+  const wedges = byProject.map((p, i) => {
+    const fraction = totalH > 0 ? p.h / totalH : 0;
+    const from = angle;
+    angle += fraction * 2 * Math.PI;
+    return { p, color: donutColors[i % donutColors.length]!, fraction, d: `M${c} ${c} L${point(from)} A${radius} ${radius} 0 ${fraction > 0.5 ? 1 : 0} 1 ${point(angle)} Z` };
+  });
+  const label = (p: ProjectFigures) => `${p.name || '(no name)'} — ${oneDecimal(p.h)}h`;
+  return (
+    <svg width={120} height={120} viewBox="0 0 120 120" role="img" aria-label="Hours by project">
+      <desc>{byProject.map(label).join(', ')}</desc>
+      {wedges.map((w, i) =>
+        // One project, or one holding all the hours, is a full disc: an arc back to its own
+        // start would draw nothing.
+        wedges.length === 1 || w.fraction >= 1 ? (
+          <circle key={i} cx={c} cy={c} r={radius} fill={w.color}>
+            <title>{label(w.p)}</title>
+          </circle>
+        ) : (
+          <path key={i} d={w.d} fill={w.color} stroke="var(--card)" strokeWidth={1.5}>
+            <title>{label(w.p)}</title>
+          </path>
+        ),
+      )}
+      <circle cx={c} cy={c} r={26} fill="var(--card)" />
+      <text x={c} y={58} textAnchor="middle" fontFamily="IBM Plex Mono" fontSize={11} fontWeight={600} fill="var(--ink)">
+        {oneDecimal(totalH)}h
+      </text>
+      <text x={c} y={70} textAnchor="middle" fontFamily="IBM Plex Mono, monospace" fontSize={8.5} fill="var(--void)" letterSpacing="0.08em">
+        TOTAL
+      </text>
+    </svg>
+  );
+}
