@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { personaBySlug } from '../model/personas';
 import { mutateDataSet } from '../model/store';
@@ -26,9 +26,12 @@ function show(db: DataSet) {
 
 const fromField = () => screen.getByLabelText('From') as HTMLInputElement;
 const toField = () => screen.getByLabelText('To') as HTMLInputElement;
+// Role queries walk the whole tree in jsdom; these look the parts up by their markup.
+const dayBars = () => [...document.querySelectorAll<HTMLElement>('[role="group"][aria-label="Hours per day"] > [role="img"]')];
+const donut = () => document.querySelector('svg[role="img"][aria-label="Hours by project"]')!;
 const summary = () => document.querySelector('.report-summary')!.textContent;
 function tableOf(heading: string): HTMLTableElement {
-  let next = screen.getByRole('heading', { name: heading }).nextElementSibling;
+  let next = screen.getByText(heading, { selector: 'h2' }).nextElementSibling;
   while (next && next.tagName !== 'TABLE') next = next.nextElementSibling;
   return next as HTMLTableElement;
 }
@@ -52,7 +55,7 @@ describe('ReportsView', () => {
     expect(screen.getByText('0 projects')).toBeTruthy();
     expect(screen.getByText('No time in range.')).toBeTruthy();
     expect(summary()).toBe('0.0h tracked · 0 entries · unbilled 0 entries (₹0)');
-    const bars = within(screen.getByRole('group', { name: 'Hours per day' })).getAllByRole('img');
+    const bars = dayBars();
     expect(bars).toHaveLength(18);
     expect(bars.every((b) => b.style.height === '2%' && b.style.background === 'var(--paper-deep)')).toBe(true);
     expect(bars[0]!.getAttribute('title')).toBe('2026-03-01 — 0.0h');
@@ -102,10 +105,10 @@ describe('ReportsView', () => {
     expect(freeRow[4]!.style.color).toBe('var(--void)');
     expect(screen.getByText('2 entries · worth $400 — select them in Entries to invoice.')).toBeTruthy();
     // The donut: a wedge per project in the palette's order, the total inside.
-    const donut = screen.getByRole('img', { name: 'Hours by project' });
-    expect([...donut.querySelectorAll('path')].map((p) => p.getAttribute('fill'))).toEqual(donutColors.slice(0, 3));
-    expect(donut.querySelector('desc')!.textContent).toBe('Site — 6.0h, Logo — 1.5h, Free — 1.0h');
-    expect(donut.querySelector('text')!.textContent).toBe('8.5h');
+    const chart = donut();
+    expect([...chart.querySelectorAll('path')].map((p) => p.getAttribute('fill'))).toEqual(donutColors.slice(0, 3));
+    expect(chart.querySelector('desc')!.textContent).toBe('Site — 6.0h, Logo — 1.5h, Free — 1.0h');
+    expect(chart.querySelector('text')!.textContent).toBe('8.5h');
   });
 
   it('turns totals into Mixed with two currencies', () => {
@@ -126,13 +129,13 @@ describe('ReportsView', () => {
     const projects = Array.from({ length: 9 }, (_, i) => project({ id: `p${i}` }));
     const entries = projects.map((p, i) => entry({ id: `e${i}`, projectId: p.id, startedAt: at(2) }));
     const { unmount } = show(dataSet({ projects: projects.slice(0, 1), entries: entries.slice(0, 1) }));
-    const single = screen.getByRole('img', { name: 'Hours by project' });
+    const single = donut();
     expect(single.querySelectorAll('path')).toHaveLength(0);
     expect(single.querySelector('circle')!.getAttribute('fill')).toBe(donutColors[0]);
     expect(single.querySelector('circle')!.getAttribute('r')).toBe('45');
     unmount();
     show(dataSet({ projects, entries }));
-    const fills = [...screen.getByRole('img', { name: 'Hours by project' }).querySelectorAll('path')].map((p) => p.getAttribute('fill'));
+    const fills = [...donut().querySelectorAll('path')].map((p) => p.getAttribute('fill'));
     expect(fills).toHaveLength(9);
     expect(fills[8]).toBe(donutColors[0]);
   });
@@ -148,7 +151,7 @@ describe('ReportsView', () => {
     fireEvent.click(screen.getByText('This month'));
     expect([fromField().value, toField().value]).toEqual(['2026-03-01', '2026-03-18']);
     fireEvent.change(fromField(), { target: { value: '2026-03-20' } });
-    expect(within(screen.getByRole('group', { name: 'Hours per day' })).getAllByRole('img')).toHaveLength(1);
+    expect(dayBars()).toHaveLength(1);
   });
 
   it('saves presets, applies them, and deletes one of two of the same name with undo', () => {
@@ -182,7 +185,7 @@ describe('ReportsView', () => {
     expect(screen.getByText('＋ Save range')).toBeTruthy();
 
     const second = harness.current().savedReports[1]!.id;
-    fireEvent.click(screen.getAllByRole('button', { name: 'Delete preset Q1' })[0]!);
+    fireEvent.click([...document.querySelectorAll<HTMLElement>('button[aria-label="Delete preset Q1"]')][0]!);
     expect(harness.toasts.at(-1)).toBe('Deleted preset "Q1"');
     expect(harness.current().savedReports.map((r) => r.id)).toEqual([second]);
     expect(screen.getAllByText('Q1')).toHaveLength(1);

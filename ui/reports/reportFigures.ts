@@ -154,8 +154,8 @@ export function reportFigures(db: DataSet, range: ReportRange): ReportFigures {
     return {
       projectId,
       project,
-      name: project?.name ?? '',
-      clientName: (project && clientName.get(project.clientId)) ?? '',
+      name: String(project?.name ?? ''),
+      clientName: String((project && clientName.get(project.clientId)) ?? ''),
       h,
       amt,
       currency: currencies.get(projectId) ?? db.settings.currency,
