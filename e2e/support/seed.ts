@@ -6,6 +6,7 @@ export interface SeedProject {
   rate: number;
   archived: boolean;
   budgetHours?: number;
+  costRate?: number;
 }
 
 export interface SeedEntry {

@@ -1,0 +1,159 @@
+// The reports view as a plain page: a range, presets with undo, the figures, and each export
+// read back by the tools a user opens it with.
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { usePlainSite } from './support/plainSite';
+import { libreOfficeCsv, pdfText, pythonCsvRows, typedCsvCells } from './support/reports/peers';
+import { hostileNames, reportSet } from './support/reports/reportSeed';
+import { ShellPage } from './support/shellPage';
+import { T0 } from './support/views/flows';
+import { ReportsPage } from './support/views/reportsPage';
+
+const plain = usePlainSite({ failOnPageErrors: true });
+let work = '';
+
+beforeAll(() => {
+  work = mkdtempSync(join(tmpdir(), 'brevlin-e2e-reports-'));
+});
+afterAll(() => {
+  rmSync(work, { recursive: true, force: true });
+});
+
+async function openReports(): Promise<{ reports: ReportsPage; shell: ShellPage }> {
+  const app = await plain.open(reportSet(), { clockAt: new Date(T0) }, 'reports');
+  const shell = new ShellPage(app.page);
+  await shell.waitLoaded();
+  const reports = new ReportsPage(app.page);
+  await reports.summary.waitFor();
+  return { reports, shell };
+}
+
+async function toastIs(shell: ShellPage, text: string): Promise<void> {
+  await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe(text);
+}
+
+const projectRows = [
+  ['Site', 'Acme', '4h', '100%', '5.00', '$300'],
+  [hostileNames.cdata, 'Acme', '—', '', '1.50', '$75'],
+  [hostileNames.script, 'Beta & <Co>', '—', '', '0.75', '$60'],
+  [hostileNames.digits, 'Beta & <Co>', '—', '', '0.33', '$2.5'],
+  [hostileNames.code, 'Beta & <Co>', '—', '', '1.00', '$10'],
+  [hostileNames.control, 'Beta & <Co>', '—', '', '0.50', '$10'],
+];
+
+describe('reports in the browser', () => {
+  it('summarises this month, follows a picked range and keeps its figures in step', async () => {
+    const { reports } = await openReports();
+    expect([await reports.from.inputValue(), await reports.to.inputValue()]).toEqual(['2026-06-01', '2026-06-10']);
+    expect(await reports.summary.textContent()).toBe('9.1h tracked · 7 entries · unbilled 5 entries ($397.5)');
+    expect(await reports.dayBars.count()).toBe(10);
+    expect(await reports.dayBars.nth(1).getAttribute('title')).toBe('2026-06-02 — 3.0h');
+    expect(await reports.tableRows('By project')).toEqual(projectRows);
+    expect(await reports.tableRows('By client')).toEqual([
+      ['Acme', '6.50'],
+      ['Beta & <Co>', '2.58'],
+    ]);
+    expect((await reports.tableRows('Cost vs revenue')).at(-1)).toEqual(['Total', '$458', '$200', '$258', '56%']);
+
+    await reports.setRange('2026-05-01', '2026-06-02');
+    expect(await reports.summary.textContent()).toBe('8.0h tracked · 2 entries · unbilled 2 entries ($800)');
+    expect(await reports.dayBars.count()).toBe(33);
+    await reports.page.getByRole('button', { name: 'Last 7 days', exact: true }).click();
+    expect([await reports.from.inputValue(), await reports.to.inputValue()]).toEqual(['2026-06-03', '2026-06-02']);
+    expect(await reports.summary.textContent()).toBe('0.0h tracked · 0 entries · unbilled 0 entries (₹0)');
+    expect(await reports.tableRows('By project')).toEqual([['No time in range.']]);
+    expect(await reports.dayBars.count()).toBe(1);
+  });
+
+  it('saves a range as a preset, applies it, and deletes it with undo', async () => {
+    const { reports, shell } = await openReports();
+    await reports.setRange('2026-06-02', '2026-06-03');
+    await reports.saveRange.click();
+    await reports.presetName.fill('Early June');
+    await reports.presetName.press('Enter');
+    await toastIs(shell, 'Preset "Early June" saved.');
+    await reports.page.getByRole('button', { name: 'This month', exact: true }).click();
+    expect(await reports.summary.textContent()).toMatch(/^9\.1h tracked/);
+    await reports.presetChips('Early June').click();
+    expect(await reports.presetChips('Early June').getAttribute('class')).toBe('chip recent-chip chip-active');
+    expect(await reports.summary.textContent()).toBe('6.5h tracked · 3 entries · unbilled 2 entries ($375)');
+
+    await reports.deletePreset('Early June').click();
+    await toastIs(shell, 'Deleted preset "Early June"');
+    expect(await reports.presetChips('Early June').count()).toBe(0);
+    await shell.toastUndo.click();
+    await toastIs(shell, 'Restored.');
+    expect(await reports.presetChips('Early June').count()).toBe(1);
+    await reports.page.waitForTimeout(400);
+    const saved = await shell.browserDataSet();
+    expect((saved.savedReports as { name: string; from: string; to: string }[]).map((r) => [r.name, r.from, r.to])).toEqual([
+      ['Early June', '2026-06-02', '2026-06-03'],
+    ]);
+  });
+
+  it('exports the entries as CSV that Python reads back into the same rows', async () => {
+    const { reports, shell } = await openReports();
+    const download = await reports.download('↧ Export CSV');
+    expect(download.suggestedFilename()).toBe('brevlin-report-2026-06-01-to-2026-06-10.csv');
+    const path = join(work, 'report.csv');
+    await download.saveAs(path);
+    await toastIs(shell, 'CSV exported.');
+    expect(pythonCsvRows(path)).toEqual([
+      ['date', 'project', 'task', 'note', 'tags', 'hours', 'billable', 'invoiced'],
+      ['2026-06-02', 'Site', 'Design "v2"', 'kickoff   draft  next', 'a|b', '3', 'true', 'no'],
+      ['2026-06-03', 'Site', '', '', '', '2', 'false', 'no'],
+      ['2026-06-03', hostileNames.cdata, '', '', '', '1.5', 'true', 'no'],
+      ['2026-06-04', hostileNames.script, '', '', '', '0.75', 'true', 'yes'],
+      ['2026-06-05', hostileNames.digits, '', '', '', '0.33', 'true', 'no'],
+      ['2026-06-08', hostileNames.code, '', '', '', '1', 'true', 'no'],
+      ['2026-06-09', hostileNames.control, '', '', '', '0.5', 'true', 'no'],
+    ]);
+  });
+
+  it('exports a workbook that LibreOffice opens with the same cells, types and values', { timeout: 300_000 }, async () => {
+    const { reports, shell } = await openReports();
+    const download = await reports.download('↧ Export XLS');
+    expect(download.suggestedFilename()).toBe('brevlin-report-2026-06-01-to-2026-06-10.xls');
+    const path = join(work, 'report.xls');
+    await download.saveAs(path);
+    await toastIs(shell, 'XLS exported.');
+    const text = (t: string) => ({ text: t });
+    const number = (n: number) => ({ number: n });
+    const from = text('2026-06-01');
+    expect(typedCsvCells(libreOfficeCsv(path))).toEqual([
+      [text('date'), text('project'), text('hours'), text('billable amount')],
+      [from, text('Site'), number(5), number(300)],
+      [from, text(hostileNames.cdata), number(1.5), number(75)],
+      [from, text(hostileNames.script), number(0.75), number(60)],
+      [from, number(12), number(0.33), number(2.5)],
+      [from, text('007'), number(1), number(10)],
+      // XML cannot carry the control character; the rest of the name stays.
+      [from, text('Ctlx'), number(0.5), number(10)],
+      [text('TOTAL'), null, number(9.08), number(457.5)],
+    ]);
+  });
+
+  it('downloads a printable report that prints to PDF with the range, the totals and each project', async () => {
+    const { reports, shell } = await openReports();
+    const download = await reports.download('↧ PDF / print');
+    expect(download.suggestedFilename()).toBe('brevlin-report.html');
+    const htmlPath = join(work, 'report.html');
+    await download.saveAs(htmlPath);
+    await toastIs(shell, 'HTML report downloaded.');
+    const printer = await reports.page.context().newPage();
+    await printer.setContent(readFileSync(htmlPath, 'utf8'));
+    expect(await printer.evaluate(() => document.scripts.length)).toBe(0);
+    const pdfPath = join(work, 'report.pdf');
+    await printer.pdf({ path: pdfPath });
+    await printer.close();
+    const text = pdfText(pdfPath);
+    expect(text).toContain('Time report');
+    expect(text).toContain('2026-06-01 → 2026-06-10');
+    expect(text).toContain('Total: 9.08h · Unbilled: 5 entries ($397.5)');
+    for (const name of ['Site', hostileNames.cdata, hostileNames.script, hostileNames.code]) expect(text).toContain(name);
+    expect(text).toMatch(/^\s*12\s+0\.33\s+\$2\.5\s*$/m);
+    expect(text).toMatch(/Ctl.?x/);
+  });
+});
