@@ -93,7 +93,7 @@ export function ReportsView({ db, mutate, del, persona }: ReportsViewProps) {
       {figures.perDay.length > 0 && <DayBars perDay={figures.perDay} maxDay={figures.maxDay} dayCount={figures.bounds.dayCount} />}
 
       <p className="sub mono report-summary" style={{ marginBottom: 14 }}>
-        {oneDecimal(figures.totalH)}h tracked · {figures.inRange.length} entries · unbilled{' '}
+        {oneDecimal(figures.totalH)}h tracked · {figures.inRangeCount} entries · unbilled{' '}
         {plural(figures.unbilledCount, 'entry', 'entries')}
         {mixed ? ' (mixed currencies)' : ` (${formatMoney(currency, figures.unbilledAmt)})`}
       </p>

@@ -18,7 +18,7 @@ export interface ReportExport {
 
 export function exportReportCsv({ db, figures, range }: ReportExport): void {
   try {
-    downloadText(reportCsv(db, figures.inRange), 'text/csv', `brevlin-report-${range.from}-to-${range.to}.csv`);
+    downloadText(reportCsv(db, figures.inRange()), 'text/csv', `brevlin-report-${range.from}-to-${range.to}.csv`);
   } catch {
     showToast('Download blocked. Use the backup copy instead.');
     return;

@@ -14,7 +14,8 @@ describe('reportFigures', () => {
     const f = reportFigures(db, march);
     expect(f.byProject).toEqual([]);
     expect(f.byClient).toEqual([]);
-    expect(f.inRange).toEqual([]);
+    expect(f.inRange()).toEqual([]);
+    expect(f.inRangeCount).toBe(0);
     expect([f.totalH, f.totalBillable, f.unbilledAmt, f.unbilledCount, f.atRiskCount]).toEqual([0, 0, 0, 0, 0]);
     expect(f.bounds.dayCount).toBe(31);
     expect(f.perDay).toHaveLength(31);
@@ -30,7 +31,8 @@ describe('reportFigures', () => {
   ])('gives %s an empty range with one day', (_, range) => {
     const db = dataSet({ projects: [project({ id: 'p1' })], entries: [entry({ id: 'e1', startedAt: at(2024, 3, 3) })] });
     const f = reportFigures(db, range);
-    expect(f.inRange).toEqual([]);
+    expect(f.inRange()).toEqual([]);
+    expect(f.inRangeCount).toBe(0);
     expect(f.bounds.dayCount).toBe(1);
     expect(f.perDay).toHaveLength(1);
   });
@@ -40,7 +42,7 @@ describe('reportFigures', () => {
       projects: [project({ id: 'p1' })],
       entries: [entry({ id: 'e1', startedAt: at(2024, 1, 1, 0, 30) }), entry({ id: 'e2', startedAt: at(2023, 12, 31, 23) })],
     });
-    expect(reportFigures(db, { from: '2024', to: '2024-01' }).inRange.map((e) => e.id)).toEqual(['e1']);
+    expect(reportFigures(db, { from: '2024', to: '2024-01' }).inRange().map((e) => e.id)).toEqual(['e1']);
   });
 
   it('counts non-billable time in hours and cost but not in amounts, so it lowers the margin', () => {
@@ -193,7 +195,8 @@ describe('reportFigures', () => {
     }
     const f = reportFigures(dataSet({ projects: [project({ id: 'p1' })], entries }), { from, to });
     expect(f.bounds.dayCount).toBe(days);
-    expect(f.inRange).toHaveLength(2 * days);
+    expect(f.inRange()).toHaveLength(2 * days);
+    expect(f.inRangeCount).toBe(2 * days);
     expect(f.perDay.map((d) => Math.round(d.h * 60))).toEqual(Array.from({ length: days }, (_, n) => 60 + n + 1));
     expect(f.perDay.map((d) => new Date(d.start).getHours())).toEqual(Array(days).fill(0));
   });

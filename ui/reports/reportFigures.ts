@@ -50,7 +50,10 @@ export interface DayFigures {
 
 export interface ReportFigures {
   bounds: RangeBounds;
-  inRange: TimeEntry[];
+  /** How many entries the range holds. */
+  inRangeCount: number;
+  /** The entries of the range, in collection order (made when asked for: the exports want them). */
+  inRange(): TimeEntry[];
   byProject: ProjectFigures[];
   byClient: ClientFigures[];
   totalH: Hours;
@@ -80,16 +83,16 @@ function costRateOf(project: Project | undefined): RatePerHour {
   return Number.isFinite(rate) ? rate : 0;
 }
 
-/** The day a moment falls on: the last day start not after it. */
+/**
+ * The day a moment of the range falls on. Days are 24 hours give or take a daylight-saving
+ * hour, so the division lands on the day or next to it; the day starts settle which.
+ */
 function dayOf(dayStarts: readonly EpochMs[], at: EpochMs): number {
-  let lo = 0;
-  let hi = dayStarts.length - 2;
-  while (lo < hi) {
-    const mid = (lo + hi + 1) >> 1;
-    if (dayStarts[mid]! <= at) lo = mid;
-    else hi = mid - 1;
-  }
-  return lo;
+  const last = dayStarts.length - 2;
+  let day = Math.min(last, Math.max(0, Math.floor((at - dayStarts[0]!) / 86_400_000)));
+  while (day > 0 && at < dayStarts[day]!) day--;
+  while (day < last && at >= dayStarts[day + 1]!) day++;
+  return day;
 }
 
 /** What the time of the given steps of each group bills, summed. */
@@ -105,10 +108,11 @@ export function reportFigures(db: DataSet, range: ReportRange): ReportFigures {
   const index = reportIndex(db);
   const { startedAt, durationMs, projectKey, group, steps, billable, uninvoiced } = index;
 
-  const inRange: TimeEntry[] = [];
+  const inRangeIndexes = new Int32Array(startedAt.length);
+  let inRangeCount = 0;
   const order = new Int32Array(index.projectKeys.length).fill(-1);
   const keys: number[] = [];
-  const keyMs: number[] = [];
+  const keyMs = new Float64Array(index.projectKeys.length);
   const billableSteps = new Float64Array(index.groups.length);
   const unbilledSteps = new Float64Array(index.groups.length);
   const dayMs = new Float64Array(Math.max(0, dayStarts.length - 1));
@@ -117,16 +121,13 @@ export function reportFigures(db: DataSet, range: ReportRange): ReportFigures {
   for (let i = 0; i < startedAt.length; i++) {
     const at = startedAt[i]!;
     if (!(at >= start && at < end)) continue;
-    inRange.push(db.entries[i]!);
+    inRangeIndexes[inRangeCount++] = i;
     const key = projectKey[i]!;
-    let row = order[key]!;
-    if (row < 0) {
-      row = keys.length;
-      order[key] = row;
+    if (order[key]! < 0) {
+      order[key] = keys.length;
       keys.push(key);
-      keyMs.push(0);
     }
-    keyMs[row]! += durationMs[i]!;
+    keyMs[key]! += durationMs[i]!;
     if (billable[i]) {
       billableCount++;
       billableSteps[group[i]!]! += steps[i]!;
@@ -137,14 +138,16 @@ export function reportFigures(db: DataSet, range: ReportRange): ReportFigures {
     }
     if (dayMs.length > 0) dayMs[dayOf(dayStarts, at)]! += durationMs[i]!;
   }
+  const entries = db.entries;
+  const inRange = () => Array.from(inRangeIndexes.subarray(0, inRangeCount), (i) => entries[i]!);
 
   const currencies = projectCurrencies(db);
   const clientName = new Map<RecordId, string>();
   for (const c of db.clients) if (!clientName.has(c.id)) clientName.set(c.id, c.name);
 
-  const byProject = keys.map((key, row): ProjectFigures => {
+  const byProject = keys.map((key): ProjectFigures => {
     const { projectId, project, groups } = index.projectKeys[key]!;
-    const ms = keyMs[row]!;
+    const ms = keyMs[key]!;
     const h = ms / hourMs;
     const amt = billed(index, groups, billableSteps);
     const budgetHours = validBudget(project);
@@ -174,7 +177,7 @@ export function reportFigures(db: DataSet, range: ReportRange): ReportFigures {
   byProject.forEach((p, row) => {
     const id = p.project && clientName.has(p.project.clientId) ? p.project.clientId : 'none';
     const found = clientRows.get(id) ?? { ms: 0, name: id === 'none' ? '' : clientName.get(id)! };
-    found.ms += keyMs[row]!;
+    found.ms += keyMs[keys[row]!]!;
     clientRows.set(id, found);
   });
   const byClient = [...clientRows].map(([clientId, { ms, name }]) => ({ clientId, name, h: ms / hourMs }));
@@ -188,10 +191,11 @@ export function reportFigures(db: DataSet, range: ReportRange): ReportFigures {
 
   return {
     bounds,
+    inRangeCount,
     inRange,
     byProject,
     byClient,
-    totalH: keyMs.reduce((a, b) => a + b, 0) / hourMs,
+    totalH: keys.reduce((sum, key) => sum + keyMs[key]!, 0) / hourMs,
     billableCount,
     unbilledCount,
     unbilledAmt: billed(index, allGroups, unbilledSteps),

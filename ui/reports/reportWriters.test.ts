@@ -35,7 +35,7 @@ function hostileSet(): DataSet {
 describe('reportCsv', () => {
   it('quotes every cell, doubles quotes in names and tags, blanks a note’s breaks, commas and quotes', () => {
     const db = hostileSet();
-    const lines = reportCsv(db, reportFigures(db, march).inRange).split('\n');
+    const lines = reportCsv(db, reportFigures(db, march).inRange()).split('\n');
     expect(lines[0]).toBe('"date","project","task","note","tags","hours","billable","invoiced"');
     expect(lines[1]).toBe('"2024-03-01","A ""quoted"", name","Task ""one""","line one line  two  quoted ","a|b ""c""","0.33","true","no"');
     expect(lines[3]).toBe('"2024-03-03","<script>alert(1)</script>","","note 2","","0.57","true","yes"');
