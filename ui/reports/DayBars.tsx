@@ -1,37 +1,42 @@
-import { memo } from 'react';
+import { memo, useId, type CSSProperties } from 'react';
 import { toDayString } from '../model/days';
 import { oneDecimal } from '../tracking/todayFigures';
 import type { Hours } from '../model/types';
 import type { DayFigures } from './reportFigures';
 
-/** One bar per day of the range, its height the day's share of the busiest day. */
+const dayLabel = (day: DayFigures) => `${toDayString(day.start)} — ${oneDecimal(day.h)}h`;
+
+/**
+ * One bar per day of the range, its height the day's share of the busiest day, its title the
+ * day and its hours. A range of years draws hundreds of bars, so each carries only its height
+ * and title: the shared look comes from the stylesheet (the width as a variable on the row),
+ * and screen readers get the worked days as one description of the chart.
+ */
 export const DayBars = memo(function DayBars({ perDay, maxDay, dayCount }: { perDay: readonly DayFigures[]; maxDay: Hours; dayCount: number }) {
-  const width = Math.max(4, Math.floor(560 / dayCount));
+  const descriptionId = useId();
+  const width = `${Math.max(4, Math.floor(560 / dayCount))}px`;
+  const worked = perDay.filter((day) => day.h > 0);
   return (
-    <div
-      role="group"
-      aria-label="Hours per day"
-      className="day-bars"
-      style={{ display: 'flex', alignItems: 'flex-end', gap: 2, height: 60, margin: '6px 0 14px' }}
-    >
-      {perDay.map((day) => {
-        const label = `${toDayString(day.start)} — ${oneDecimal(day.h)}h`;
-        return (
+    <>
+      <div
+        role="img"
+        aria-label="Hours per day"
+        aria-describedby={descriptionId}
+        className="day-bars"
+        style={{ '--bar-width': width } as CSSProperties}
+      >
+        {perDay.map((day) => (
           <div
             key={day.start}
-            role="img"
-            aria-label={label}
-            title={label}
-            style={{
-              width,
-              flex: 'none',
-              height: `${Math.max(2, (day.h / maxDay) * 100)}%`,
-              background: day.h > 0 ? 'var(--signal)' : 'var(--paper-deep)',
-              borderRadius: '2px 2px 0 0',
-            }}
+            title={dayLabel(day)}
+            className={day.h > 0 ? 'day-bar worked' : 'day-bar'}
+            style={{ height: `${Math.max(2, (day.h / maxDay) * 100)}%` }}
           />
-        );
-      })}
-    </div>
+        ))}
+      </div>
+      <p id={descriptionId} hidden>
+        {worked.length > 0 ? worked.map(dayLabel).join(', ') : 'No hours in range.'}
+      </p>
+    </>
   );
 });

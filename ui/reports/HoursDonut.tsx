@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { oneDecimal } from '../tracking/todayFigures';
 import type { Hours } from '../model/types';
 import type { ProjectFigures } from './reportFigures';
@@ -11,8 +12,11 @@ function point(angle: number): string {
   return `${c + radius * Math.cos(angle)} ${c + radius * Math.sin(angle)}`;
 }
 
-/** A donut of each project's share of the hours, clockwise from the top, with the total inside. */
-export function HoursDonut({ byProject, totalH }: { byProject: readonly ProjectFigures[]; totalH: Hours }) {
+/**
+ * A donut of each project's share of the hours, clockwise from the top, with the total inside;
+ * its description names every project with its hours for screen readers.
+ */
+export const HoursDonut = memo(function HoursDonut({ byProject, totalH }: { byProject: readonly ProjectFigures[]; totalH: Hours }) {
   let angle = -Math.PI / 2;
   const wedges = byProject.map((p, i) => {
     const fraction = totalH > 0 ? p.h / totalH : 0;
@@ -28,13 +32,9 @@ export function HoursDonut({ byProject, totalH }: { byProject: readonly ProjectF
         // One project, or one holding all the hours, is a full disc: an arc back to its own
         // start would draw nothing.
         wedges.length === 1 || w.fraction >= 1 ? (
-          <circle key={i} cx={c} cy={c} r={radius} fill={w.color}>
-            <title>{label(w.p)}</title>
-          </circle>
+          <circle key={i} cx={c} cy={c} r={radius} fill={w.color} />
         ) : (
-          <path key={i} d={w.d} fill={w.color} stroke="var(--card)" strokeWidth={1.5}>
-            <title>{label(w.p)}</title>
-          </path>
+          <path key={i} d={w.d} fill={w.color} stroke="var(--card)" strokeWidth={1.5} />
         ),
       )}
       <circle cx={c} cy={c} r={26} fill="var(--card)" />
@@ -46,4 +46,4 @@ export function HoursDonut({ byProject, totalH }: { byProject: readonly ProjectF
       </text>
     </svg>
   );
-}
+});

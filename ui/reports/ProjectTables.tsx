@@ -1,5 +1,8 @@
-// The range's tables: hours and amounts by project and by client, cost against revenue.
+// The range's tables: hours and amounts by project and by client, cost against revenue. The
+// project tables draw only the rows near the viewport once a range holds hundreds of projects.
+import { useRef, type ReactNode } from 'react';
 import { roundHalfUp } from '../model/decimal';
+import { useWindowedRows } from '../tracking/useWindowedRows';
 import { formatMoney } from '../model/money';
 import type { ReportFigures, ProjectFigures } from './reportFigures';
 import { twoDecimals } from './reportRows';
@@ -19,6 +22,27 @@ function BudgetBar({ percent }: { percent: number }) {
   );
 }
 
+/** The rows of a project table that are near the viewport, with spacers for the others. */
+function WindowedBody({ count, columns, row, children }: { count: number; columns: number; row: (index: number) => ReactNode; children?: ReactNode }) {
+  const bodyRef = useRef<HTMLTableSectionElement>(null);
+  const rows = useWindowedRows(count, bodyRef);
+  const spacer = (height: number) => (
+    <tr aria-hidden="true">
+      <td colSpan={columns} style={{ height, padding: 0, border: 'none' }} />
+    </tr>
+  );
+  const drawn: ReactNode[] = [];
+  for (let i = rows.start; i < rows.end; i++) drawn.push(row(i));
+  return (
+    <tbody ref={bodyRef}>
+      {rows.before > 0 && spacer(rows.before)}
+      {drawn}
+      {rows.after > 0 && spacer(rows.after)}
+      {children}
+    </tbody>
+  );
+}
+
 export function ByProjectTable({ byProject }: { byProject: readonly ProjectFigures[] }) {
   return (
     <table className="grid">
@@ -32,17 +56,23 @@ export function ByProjectTable({ byProject }: { byProject: readonly ProjectFigur
           <th className="num">Amount</th>
         </tr>
       </thead>
-      <tbody>
-        {byProject.map((p) => (
-          <tr key={p.projectId}>
-            <td>{p.name}</td>
-            <td>{p.clientName}</td>
-            <td className="mono">{p.budgetHours === null ? '—' : `${p.budgetHours}h`}</td>
-            <td>{p.budgetPercent !== null && <BudgetBar percent={p.budgetPercent} />}</td>
-            <td className="num mono">{twoDecimals(p.h)}</td>
-            <td className="num mono">{formatMoney(p.currency, p.amt)}</td>
-          </tr>
-        ))}
+      <WindowedBody
+        count={byProject.length}
+        columns={6}
+        row={(i) => {
+          const p = byProject[i]!;
+          return (
+            <tr key={p.projectId} data-row={i}>
+              <td>{p.name}</td>
+              <td>{p.clientName}</td>
+              <td className="mono">{p.budgetHours === null ? '—' : `${p.budgetHours}h`}</td>
+              <td>{p.budgetPercent !== null && <BudgetBar percent={p.budgetPercent} />}</td>
+              <td className="num mono">{twoDecimals(p.h)}</td>
+              <td className="num mono">{formatMoney(p.currency, p.amt)}</td>
+            </tr>
+          );
+        }}
+      >
         {byProject.length === 0 && (
           <tr>
             <td colSpan={6} className="sub">
@@ -50,7 +80,7 @@ export function ByProjectTable({ byProject }: { byProject: readonly ProjectFigur
             </td>
           </tr>
         )}
-      </tbody>
+      </WindowedBody>
     </table>
   );
 }
@@ -97,12 +127,15 @@ export function CostRevenueTable({ figures }: { figures: ReportFigures }) {
           <th className="num">Margin %</th>
         </tr>
       </thead>
-      <tbody>
-        {byProject.map((p) => {
+      <WindowedBody
+        count={byProject.length}
+        columns={5}
+        row={(i) => {
+          const p = byProject[i]!;
           const color = marginColor(p);
           const costed = p.costRate !== 0;
           return (
-            <tr key={p.projectId}>
+            <tr key={p.projectId} data-row={i}>
               <td>{p.name}</td>
               <td className="num mono">{formatMoney(p.currency, roundHalfUp(p.amt))}</td>
               <td className="num mono">{costed ? formatMoney(p.currency, p.cost) : '—'}</td>
@@ -115,7 +148,8 @@ export function CostRevenueTable({ figures }: { figures: ReportFigures }) {
               </td>
             </tr>
           );
-        })}
+        }}
+      >
         {byProject.length > 0 && (
           <tr style={{ fontWeight: 700 }}>
             <td>Total</td>
@@ -127,7 +161,7 @@ export function CostRevenueTable({ figures }: { figures: ReportFigures }) {
             <td className="num mono">{figures.marginTotalPercent}%</td>
           </tr>
         )}
-      </tbody>
+      </WindowedBody>
     </table>
   );
 }

@@ -27,7 +27,9 @@ function show(db: DataSet) {
 const fromField = () => screen.getByLabelText('From') as HTMLInputElement;
 const toField = () => screen.getByLabelText('To') as HTMLInputElement;
 // Role queries walk the whole tree in jsdom; these look the parts up by their markup.
-const dayBars = () => [...document.querySelectorAll<HTMLElement>('[role="group"][aria-label="Hours per day"] > [role="img"]')];
+const dayChart = () => document.querySelector<HTMLElement>('[role="img"][aria-label="Hours per day"]')!;
+const dayBars = () => [...dayChart().children] as HTMLElement[];
+const dayDescription = () => document.getElementById(dayChart().getAttribute('aria-describedby')!)!.textContent;
 const donut = () => document.querySelector('svg[role="img"][aria-label="Hours by project"]')!;
 const summary = () => document.querySelector('.report-summary')!.textContent;
 function tableOf(heading: string): HTMLTableElement {
@@ -57,8 +59,9 @@ describe('ReportsView', () => {
     expect(summary()).toBe('0.0h tracked · 0 entries · unbilled 0 entries (₹0)');
     const bars = dayBars();
     expect(bars).toHaveLength(18);
-    expect(bars.every((b) => b.style.height === '2%' && b.style.background === 'var(--paper-deep)')).toBe(true);
+    expect(bars.every((b) => b.style.height === '2%' && b.className === 'day-bar')).toBe(true);
     expect(bars[0]!.getAttribute('title')).toBe('2026-03-01 — 0.0h');
+    expect(dayDescription()).toBe('No hours in range.');
     expect(rowsOf(tableOf('Cost vs revenue'))).toEqual([]);
     expect(screen.getByText('18 days in range')).toBeTruthy();
   });
@@ -94,6 +97,14 @@ describe('ReportsView', () => {
     const fill = screen.getByTestId('budget-fill');
     expect([fill.style.width, fill.style.background]).toEqual(['100%', 'var(--alert)']);
     expect(rowsOf(tableOf('By client'))).toEqual([['Acme', '8.50']]);
+    const bars = dayBars().slice(0, 4);
+    expect(bars.map((b) => [b.className, b.style.height, b.title])).toEqual([
+      ['day-bar', '2%', '2026-03-01 — 0.0h'],
+      ['day-bar worked', '100%', '2026-03-02 — 4.0h'],
+      ['day-bar worked', '87.5%', '2026-03-03 — 3.5h'],
+      ['day-bar worked', '25%', '2026-03-04 — 1.0h'],
+    ]);
+    expect(dayDescription()).toBe('2026-03-02 — 4.0h, 2026-03-03 — 3.5h, 2026-03-04 — 1.0h');
     const cost = rowsOf(tableOf('Cost vs revenue'));
     expect(cost).toEqual([
       ['Site', '$400', '$240', '$160', '40%'],

@@ -14,7 +14,7 @@ export class ReportsPage {
     return this.page.locator('.report-summary');
   }
   get dayBars() {
-    return this.page.locator('[aria-label="Hours per day"] > [role="img"]');
+    return this.page.locator('[aria-label="Hours per day"] > .day-bar');
   }
   get saveRange() {
     return this.page.getByRole('button', { name: '＋ Save range' });
