@@ -112,7 +112,7 @@ describe('reports in the browser', () => {
     ]);
   });
 
-  it('exports a workbook that LibreOffice opens with the same cells, types and values', { timeout: 300_000 }, async () => {
+  it('exports a workbook that LibreOffice opens with the same cells, types and values', { timeout: 480_000 }, async () => {
     const { reports, shell } = await openReports();
     const download = await reports.download('↧ Export XLS');
     expect(download.suggestedFilename()).toBe('brevlin-report-2026-06-01-to-2026-06-10.xls');

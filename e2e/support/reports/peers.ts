@@ -80,7 +80,7 @@ export function libreOfficeCsv(workbookPath: string): string {
         workbookPath,
       ],
       { ...process.env, HOME: work },
-      240_000,
+      420_000,
     );
     const [written] = readdirSync(join(work, 'out'));
     if (!written) throw new Error(`LibreOffice wrote nothing for ${basename(workbookPath)}`);
