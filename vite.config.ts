@@ -15,7 +15,13 @@ export default defineConfig({
     modulePreload: false,
     target: 'es2022',
     // The page shell names its two assets "index-<hash>": the stylesheet too, not "style-".
-    rollupOptions: { output: { assetFileNames: 'assets/index-[hash][extname]' } },
+    // The bundled fonts keep their own names in a folder of their own.
+    rollupOptions: {
+      output: {
+        assetFileNames: (asset) =>
+          /\.woff2?$/.test(asset.names[0] ?? '') ? 'assets/fonts/[name]-[hash][extname]' : 'assets/index-[hash][extname]',
+      },
+    },
   },
   test: {
     root: '.',

@@ -72,3 +72,4 @@ target_link_libraries(brevlin_shell PUBLIC brevlin_core brevlin_shell_build PkgC
 file(GLOB app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/main/*.cpp)
 add_executable(brevlin ${app_sources})
 target_link_libraries(brevlin PRIVATE brevlin_shell brevlin_assets)
+include(${CMAKE_SOURCE_DIR}/cmake/Install.cmake)

@@ -128,7 +128,7 @@ describe('native mode', () => {
 
   it('reloads on focus when the capture server added an entry', async () => {
     const shell = await open(seededSet());
-    await expect.poll(() => shell.navItem('Time Entries').getAttribute('aria-label')).toBe('Time Entries ⌘2');
+    await expect.poll(() => shell.navItem('Time Entries').getAttribute('aria-label')).toBe('Time Entries Ctrl+2');
     const current = JSON.parse(app!.harness.callCli('load_db').value as string) as SeedSet;
     current.entries = [...(current.entries ?? []), entry('cli1', 'p1', T0 - 60 * min, 0.5)];
     await app!.harness.invoke('save_db', { data: JSON.stringify(current) });

@@ -36,7 +36,7 @@ describe('screens', () => {
 
   it('shows the shell on a seeded data set, with the start-up probe handing over the title', async () => {
     const shell = await open(seededSet());
-    expect(await shell.currentNav.getAttribute('aria-label')).toBe('Today ⌘1');
+    expect(await shell.currentNav.getAttribute('aria-label')).toBe('Today Ctrl+1');
     await expect.poll(() => shell.title()).toBe('Today — brevlin — timesheet.db');
     expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
     expect(plain.app.pageErrors).toEqual([]);
@@ -208,7 +208,7 @@ describe('help sheet and shortcuts', () => {
     await plain.app.page.keyboard.press('Control+2');
     await expect.poll(() => shell.title()).toBe('Time Entries — brevlin — timesheet.db');
     await plain.app.page.keyboard.press('Control+4');
-    await expect.poll(() => shell.currentNav.getAttribute('aria-label')).toBe('Invoices ⌘4');
+    await expect.poll(() => shell.currentNav.getAttribute('aria-label')).toBe('Invoices Ctrl+4');
     await plain.app.page.keyboard.press('Control+i');
     await expect.poll(() => shell.title()).toBe('New Invoice — brevlin — timesheet.db');
 

@@ -82,7 +82,7 @@ describe('delete and undo', () => {
     const shell = await openEntries();
     await plain.app.page.getByTitle('Delete entry').first().click();
     await expect.poll(() => shell.toast.textContent()).toBe('Delete entryUndo');
-    await plain.app.page.getByRole('button', { name: 'Today ⌘1' }).click();
+    await plain.app.page.getByRole('button', { name: 'Today Ctrl+1' }).click();
     await plain.app.page.getByRole('button', { name: '▶ Start timer' }).click();
     await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
     expect(await shell.toastUndo.count()).toBe(0);

@@ -15,6 +15,7 @@
 #include "platform/os_error.h"
 #include "platform/atomic_file.h"
 #include "shell/main_thread.h"
+#include "shell/raise_time.h"
 #include "store/home.h"
 
 namespace brevlin::shell {
@@ -250,9 +251,7 @@ void App::emit(std::string_view event, const Json& payload) {
 }
 
 void App::show_main_window() {
-  if (window_ == nullptr) return;
-  gtk_widget_show(GTK_WIDGET(window_));
-  gtk_window_present(window_);
+  if (window_ != nullptr) show_and_raise(window_);
 }
 
 void App::check_update(std::function<void(Result<Json>)> done) {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { hexToRgb, hexToRgba, scaleHexColor } from './colors';
-import { applyPersona, personaAccent, personaBySlug, personas } from './personas';
+import { contrastRatio, hexToRgb, hexToRgba, mixHex, readableAccent, scaleHexColor } from './colors';
+import { applyPersona, darkSurfaces, lightSurfaces, personaAccent, personaAccentText, personaBySlug, personas } from './personas';
 import { dataSet, project } from './testing/builders';
 
 describe('personas', () => {
@@ -60,5 +60,30 @@ describe('personas', () => {
     applyPersona(db, personaBySlug('general'));
     expect([db.settings.persona, db.settings.roundMinutes, db.settings.dailyGoalHours]).toEqual(['general', 0, 0]);
     expect(db.projects).toEqual([project({ id: 'p1' })]);
+  });
+
+  it.each([
+    ['#000000', '#ffffff', 21],
+    ['#777777', '#777777', 1],
+    ['#c56412', '#f7f7f4', 3.76],
+  ])('contrastRatio(%s, %s) = %s', (a, b, ratio) => {
+    expect(contrastRatio(a, b)).toBeCloseTo(ratio, 2);
+  });
+
+  it.each(personas.map((p) => [p.slug, p] as const))('%s: accent text reads at 4.5:1 on the surfaces of both schemes', (_slug, persona) => {
+    const { onLight, onDark } = personaAccentText(persona);
+    for (const surface of lightSurfaces) expect(contrastRatio(onLight, surface)).toBeGreaterThanOrEqual(4.5);
+    for (const surface of darkSurfaces) expect(contrastRatio(onDark, surface)).toBeGreaterThanOrEqual(4.5);
+    // White button and badge text on the light-surface accent.
+    expect(contrastRatio('#ffffff', onLight)).toBeGreaterThanOrEqual(4.5);
+  });
+
+  it('keeps an accent that already reads, moves one that does not, and ends at the ink when nothing reads', () => {
+    expect(personaAccentText(personaBySlug('law-firms')).onLight).toBe('#7d2a2a');
+    const lighter = personaAccentText(personaBySlug('law-firms')).onDark;
+    expect(lighter).not.toBe('#7d2a2a');
+    expect(contrastRatio(lighter, '#ffffff')).toBeGreaterThan(1.5);
+    expect(mixHex('#000000', '#ffffff', 0.5)).toBe('#808080');
+    expect(readableAccent('#808080', ['#000000', '#ffffff'], '#000000', 7)).toBe('#000000');
   });
 });

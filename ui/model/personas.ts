@@ -1,4 +1,4 @@
-import { hexToRgba, scaleHexColor } from './colors';
+import { hexToRgba, readableAccent, scaleHexColor } from './colors';
 import { personas, type Persona } from './personaList';
 import type { DataSet } from './types';
 
@@ -22,6 +22,27 @@ export function personaBySlug(slug: string | null | undefined): Persona {
 export function personaAccent(persona: Persona): Accent {
   if (!persona.accent) return defaultAccent;
   return { signal: persona.accent, deep: scaleHexColor(persona.accent, 0.8), soft: hexToRgba(persona.accent, 0.14) };
+}
+
+/**
+ * The surfaces accent text is drawn on: the light scheme's paper, card and deep paper (and the
+ * dark scheme's inverted strip), and the dark scheme's (and the light scheme's dark strip).
+ */
+export const lightSurfaces = ['#edede9', '#f7f7f4', '#e0e0da'] as const;
+export const darkSurfaces = ['#1a1e23', '#252b33', '#232830', '#1c2733'] as const;
+
+/** The accent as text: on light surfaces (darkened where needed) and on dark ones (lightened). */
+export interface AccentText {
+  onLight: string;
+  onDark: string;
+}
+
+export function personaAccentText(persona: Persona): AccentText {
+  const signal = personaAccent(persona).signal;
+  return {
+    onLight: readableAccent(signal, lightSurfaces, '#000000'),
+    onDark: readableAccent(signal, darkSurfaces, '#ffffff'),
+  };
 }
 
 /**

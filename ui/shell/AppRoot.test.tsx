@@ -192,7 +192,7 @@ describe('file drop', () => {
     expect(event.defaultPrevented).toBe(true);
     await tick(10);
     expect(getDataSet()).toBe(before);
-    expect(document.querySelector('[aria-current="page"]')?.getAttribute('aria-label')).toBe('Today ⌘1');
+    expect(document.querySelector('[aria-current="page"]')?.getAttribute('aria-label')).toBe('Today Ctrl+1');
   });
 });
 

@@ -7,7 +7,7 @@ import { hasNativeBridge, invokeNative } from '../model/bridge';
 import { isRecurringDue } from '../model/cadence';
 import type { EntriesCsvParse } from '../model/csvEntries';
 import { toDayString } from '../model/days';
-import { personaAccent, personaBySlug } from '../model/personas';
+import { personaAccent, personaAccentText, personaBySlug } from '../model/personas';
 import { getDataSet, getLoadError, loadDataSet, mutateDataSet, saveNow } from '../model/store';
 import { showToast } from '../model/toast';
 import { useDataSet } from '../model/useDataSet';
@@ -72,6 +72,9 @@ export function AppRoot() {
     style.setProperty('--signal', accent.signal);
     style.setProperty('--signal-deep', accent.deep);
     style.setProperty('--signal-soft', accent.soft);
+    const text = personaAccentText(persona);
+    style.setProperty('--signal-on-light', text.onLight);
+    style.setProperty('--signal-on-dark', text.onDark);
   }, [persona.slug]);
 
   // The start-up load.

@@ -87,9 +87,9 @@ describe('native events', () => {
     pollReplies();
     const bridge = await mount(seeded());
     act(() => bridge.emit('menu-event', 'go_invoices_m'));
-    expect(currentNav()).toBe('Invoices ⌘4');
+    expect(currentNav()).toBe('Invoices Ctrl+4');
     act(() => bridge.emit('menu-event', 'tray_status'));
-    expect(currentNav()).toBe('Invoices ⌘4');
+    expect(currentNav()).toBe('Invoices Ctrl+4');
     act(() => bridge.emit('menu-event', 'open_help'));
     expect(screen.getByText('brevlin Help')).toBeTruthy();
     expect(window.location.hash).toBe('');

@@ -1,20 +1,22 @@
 import type { Persona } from '../model/personas';
+import { keyHint } from './keyHint';
 
 export function shortcutRows(persona: Persona): [string, string][] {
-  return [
-    ['⌘1', 'Today'],
-    ['⌘5', 'Timesheet'],
-    ['⌘2', 'Time Entries'],
-    ['⌘3', `Clients & ${persona.projectNounPlural}`],
-    ['⌘4', 'Invoices'],
-    ['⌘I', `New ${persona.invoiceNoun.toLowerCase()}`],
-    ['⌘,', 'Settings'],
-    ['⌘Ctrl+S', 'Toggle sidebar'],
-    ['⌘F', 'Search'],
+  const rows: [string, string][] = [
+    ['Mod+1', 'Today'],
+    ['Mod+5', 'Timesheet'],
+    ['Mod+2', 'Time Entries'],
+    ['Mod+3', `Clients & ${persona.projectNounPlural}`],
+    ['Mod+4', 'Invoices'],
+    ['Mod+I', `New ${persona.invoiceNoun.toLowerCase()}`],
+    ['Mod+,', 'Settings'],
+    ['Mod+Ctrl+S', 'Toggle sidebar'],
+    ['Mod+F', 'Search'],
     ['?', 'Help'],
     ['Esc', 'Close dialogs'],
-    ['⌘Z', 'Undo delete'],
+    ['Mod+Z', 'Undo delete'],
   ];
+  return rows.map(([shortcut, meaning]) => [keyHint(shortcut), meaning]);
 }
 
 export function HelpSheet({ persona, onClose }: { persona: Persona; onClose: () => void }) {

@@ -18,9 +18,9 @@ describe('Sidebar', () => {
     const groups = screen.getAllByRole('group').map((g) => g.getAttribute('aria-label'));
     expect(groups).toEqual(['Tracking', 'Money', 'Data']);
     const current = screen.getByRole('button', { current: 'page' });
-    expect(current.getAttribute('aria-label')).toBe('Time Entries ⌘2');
+    expect(current.getAttribute('aria-label')).toBe('Time Entries Ctrl+2');
     fireEvent.click(screen.getByRole('button', { name: 'Reports' }));
-    fireEvent.click(screen.getByRole('button', { name: 'New Invoice ⌘I' }));
+    fireEvent.click(screen.getByRole('button', { name: 'New Invoice Ctrl+I' }));
     expect(go.mock.calls).toEqual([['reports'], ['builder']]);
   });
 
@@ -33,7 +33,7 @@ describe('Sidebar', () => {
 
   it("names items in the persona's words", () => {
     renderSidebar('today', undefined, 'construction');
-    expect(screen.getByRole('button', { name: 'Clients & Jobs ⌘3' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Clients & Jobs Ctrl+3' })).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Materials' })).toBeTruthy();
   });
 
@@ -43,6 +43,6 @@ describe('Sidebar', () => {
     expect(fireEvent.mouseDown(button)).toBe(false);
     fireEvent.click(button);
     expect(onToggle).toHaveBeenCalledOnce();
-    expect(button.getAttribute('title')).toBe('Collapse (⌘Ctrl+S)');
+    expect(button.getAttribute('title')).toBe('Collapse (Ctrl+S)');
   });
 });

@@ -1,5 +1,6 @@
 import type { MouseEvent } from 'react';
 import type { Persona } from '../model/personas';
+import { keyHint } from './keyHint';
 import { navGroups, viewTable, type BadgeKind } from './viewTable';
 
 export type BadgeCounts = Record<BadgeKind, number>;
@@ -34,7 +35,7 @@ export function Sidebar({ view, collapsed, onToggle, go, persona, badges }: Side
           className="collapse-btn"
           {...noDrag}
           aria-label={collapsed ? 'Expand sidebar' : 'Collapse sidebar'}
-          title={collapsed ? 'Expand (⌘Ctrl+S)' : 'Collapse (⌘Ctrl+S)'}
+          title={`${collapsed ? 'Expand' : 'Collapse'} (${keyHint('Mod+Ctrl+S')})`}
           onMouseDown={(event) => event.preventDefault()}
           onClick={onCollapseClick}
         >
@@ -47,6 +48,7 @@ export function Sidebar({ view, collapsed, onToggle, go, persona, badges }: Side
           {viewTable.map((row) => {
             if (!row.nav || row.nav.group !== group) return null;
             const label = row.nav.label(persona);
+            const hint = row.nav.key ? keyHint(row.nav.key) : '';
             const count = row.nav.badge ? badges[row.nav.badge] : 0;
             const current = view === row.id;
             return (
@@ -55,14 +57,14 @@ export function Sidebar({ view, collapsed, onToggle, go, persona, badges }: Side
                 type="button"
                 className={current ? 'nav-item on' : 'nav-item'}
                 aria-current={current ? 'page' : undefined}
-                aria-label={row.nav.key ? `${label} ${row.nav.key}` : label}
+                aria-label={hint ? `${label} ${hint}` : label}
                 onClick={() => go(row.id)}
               >
                 <span className="nav-icon" aria-hidden="true">
                   {row.nav.icon}
                 </span>
                 <span className="nav-text">{label}</span>
-                {row.nav.key && <span className="kbd">{row.nav.key}</span>}
+                {hint && <span className="kbd">{hint}</span>}
                 {count !== 0 && (
                   <span className="nav-badge" aria-label={`${count} pending`}>
                     {count}
@@ -77,17 +79,19 @@ export function Sidebar({ view, collapsed, onToggle, go, persona, badges }: Side
         <button
           type="button"
           className={view === 'builder' ? 'nav-item nav-new on' : 'nav-item nav-new'}
-          aria-label={`${newInvoice} ⌘I`}
+          aria-label={`${newInvoice} ${keyHint('Mod+I')}`}
           onClick={() => go('builder')}
         >
           <span className="nav-icon" aria-hidden="true">
             ＋
           </span>
           <span className="nav-text">{newInvoice}</span>
-          <span className="kbd">⌘I</span>
+          <span className="kbd">{keyHint('Mod+I')}</span>
         </button>
       </div>
-      <div className="sidebar-foot">⌘Ctrl+S toggle · ⌘, settings</div>
+      <div className="sidebar-foot">
+        {keyHint('Mod+Ctrl+S')} toggle · {keyHint('Mod+,')} settings
+      </div>
     </aside>
   );
 }

@@ -1,3 +1,5 @@
+import { keyHint } from './keyHint';
+
 export const searchInputId = 'toolbar-search-input';
 
 function placeholderFor(view: string): string {
@@ -22,7 +24,7 @@ export function Toolbar({ view, search, setSearch, onToggleSidebar, onHelp }: To
         className="btn sm"
         data-drag-region="false"
         aria-label="Toggle sidebar"
-        title="Toggle sidebar (⌘Ctrl+S)"
+        title={`Toggle sidebar (${keyHint('Mod+Ctrl+S')})`}
         onClick={onToggleSidebar}
       >
         ☰
@@ -42,7 +44,7 @@ export function Toolbar({ view, search, setSearch, onToggleSidebar, onHelp }: To
             ✕
           </button>
         )}
-        <span className="kbd">⌘F</span>
+        <span className="kbd">{keyHint('Mod+F')}</span>
       </label>
       <span className="toolbar-spacer" />
       <button type="button" className="helpbtn" aria-label="Help and shortcuts (press ?)" title="Help & shortcuts (?)" onClick={onHelp}>

@@ -1,5 +1,5 @@
-// The window-level keyboard shortcuts as a pure decision: "mod" is the Meta (⌘) or the Ctrl
-// key, so the ⌘ hints of the interface work with Ctrl on Linux.
+// The window-level keyboard shortcuts as a pure decision: "mod" is the Meta or the Ctrl key,
+// as the hints of keyHint name it ("Mod+1" reads "Ctrl+1" on Linux).
 
 export interface KeyInput {
   key: string;
@@ -58,7 +58,7 @@ export function shortcutFor(input: KeyInput, context: ShortcutContext): Shortcut
   const key = input.key.length === 1 ? input.key.toLowerCase() : input.key;
   if (mod && Object.hasOwn(viewKeys, key)) return { go: viewKeys[key]! };
   if (mod && key === 'z' && context.undoHeld && !isTextField(input.target)) return { undo: true };
-  // ⌘Ctrl+S; with ⌘ taken by Ctrl on Linux, Ctrl+S alone does the same.
+  // Mod+Ctrl+S; with Mod taken by Ctrl on Linux, Ctrl+S alone does the same.
   if (input.ctrlKey && key === 's') return { toggleSidebar: true };
   if (mod && key === 'f') return { focusSearch: true };
   if (input.key === '?' && !context.helpOpen && !isTextField(input.target)) return { help: true };

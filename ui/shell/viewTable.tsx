@@ -65,7 +65,7 @@ export type BadgeKind = 'unbilledEntries' | 'draftInvoices' | 'unbilledExpenses'
 export interface ViewRow {
   id: ViewId;
   /** Absent: no sidebar item of its own (the builders). */
-  nav?: { group: NavGroup; label: (persona: Persona) => string; icon: string; key?: string; badge?: BadgeKind };
+  nav?: { group: NavGroup; label: (persona: Persona) => string; icon: string; /** The shortcut, as keyHint reads it. */ key?: string; badge?: BadgeKind };
   title: (persona: Persona) => string;
   render: (props: RootViewProps) => ReactNode;
 }
@@ -75,7 +75,7 @@ const clientsLabel = (persona: Persona) => `Clients & ${persona.projectNounPlura
 export const viewTable: readonly ViewRow[] = [
   {
     id: 'today',
-    nav: { group: 'Tracking', label: () => 'Today', icon: '◷', key: '⌘1' },
+    nav: { group: 'Tracking', label: () => 'Today', icon: '◷', key: 'Mod+1' },
     title: () => 'Today',
     render: (p) => (
       <TodayView
@@ -92,19 +92,19 @@ export const viewTable: readonly ViewRow[] = [
   },
   {
     id: 'timesheet',
-    nav: { group: 'Tracking', label: () => 'Timesheet', icon: '▦', key: '⌘5' },
+    nav: { group: 'Tracking', label: () => 'Timesheet', icon: '▦', key: 'Mod+5' },
     title: () => 'Timesheet',
     render: (p) => <TimesheetView db={p.db} mutate={p.mutate} go={p.go} />,
   },
   {
     id: 'timeline',
-    nav: { group: 'Tracking', label: () => 'Timeline', icon: '◐', key: '⌘6' },
+    nav: { group: 'Tracking', label: () => 'Timeline', icon: '◐', key: 'Mod+6' },
     title: () => 'Timeline',
     render: (p) => <TimelineView db={p.db} mutate={p.mutate} />,
   },
   {
     id: 'entries',
-    nav: { group: 'Tracking', label: () => 'Time Entries', icon: '≡', key: '⌘2', badge: 'unbilledEntries' },
+    nav: { group: 'Tracking', label: () => 'Time Entries', icon: '≡', key: 'Mod+2', badge: 'unbilledEntries' },
     title: () => 'Time Entries',
     render: (p) => (
       <TimeEntriesView
@@ -130,7 +130,7 @@ export const viewTable: readonly ViewRow[] = [
   },
   {
     id: 'invoices',
-    nav: { group: 'Money', label: () => 'Invoices', icon: '◧', key: '⌘4', badge: 'draftInvoices' },
+    nav: { group: 'Money', label: () => 'Invoices', icon: '◧', key: 'Mod+4', badge: 'draftInvoices' },
     title: () => 'Invoices',
     render: (p) => (
       <InvoicesView
@@ -158,7 +158,7 @@ export const viewTable: readonly ViewRow[] = [
   },
   {
     id: 'clients',
-    nav: { group: 'Data', label: clientsLabel, icon: '◫', key: '⌘3' },
+    nav: { group: 'Data', label: clientsLabel, icon: '◫', key: 'Mod+3' },
     title: clientsLabel,
     // The timer goes along so that deleting its client can stop it first.
     render: (p) => <ClientsView db={p.db} mutate={p.mutate} del={p.del} persona={p.persona} running={p.running} onStop={p.onStop} />,
@@ -173,7 +173,7 @@ export const viewTable: readonly ViewRow[] = [
   },
   {
     id: 'settings',
-    nav: { group: 'Data', label: () => 'Settings', icon: '⚙', key: '⌘,' },
+    nav: { group: 'Data', label: () => 'Settings', icon: '⚙', key: 'Mod+,' },
     title: () => 'Settings',
     render: () => <PendingView />,
   },

@@ -96,7 +96,7 @@ export function OnboardingWizard({ db, mutate, persona, onFinish }: OnboardingWi
     </>,
     <>
       <h2>
-        Welcome to brevlin<span style={{ color: 'var(--signal)' }}>.</span>
+        Welcome to brevlin<span style={{ color: 'var(--signal-text)' }}>.</span>
       </h2>
       <label className="field">
         Business / your name

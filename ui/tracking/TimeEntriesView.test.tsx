@@ -141,7 +141,7 @@ describe('TimeEntriesView selection', () => {
     fireEvent.click(rowOf('four'), { shiftKey: true });
     expect([...probe.selected].sort()).toEqual(['e0', 'e4']);
     expect(screen.getByText('2 selected ·')).toBeTruthy();
-    fireEvent.click(screen.getByText('Invoice selected ⌘I'));
+    fireEvent.click(screen.getByText('Invoice selected Ctrl+I'));
     expect(probe.go).toHaveBeenCalledWith('builder');
   });
 
@@ -175,7 +175,7 @@ describe('TimeEntriesView selection', () => {
 
   it('disables the invoice button when nothing billable is selected', () => {
     mount(fixture(), { initial: ['e1'] });
-    expect((screen.getByText('Invoice selected ⌘I') as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByText('Invoice selected Ctrl+I') as HTMLButtonElement).disabled).toBe(true);
     expect(screen.queryByText(/selected ·/)).toBeNull();
   });
 });

@@ -8,6 +8,7 @@ import type { mutateDataSet } from '../model/store';
 import type { DataSet, RecordId } from '../model/types';
 import type { SetContextMenu } from '../shell/ContextMenu';
 import type { DeleteHandler } from '../shell/undo';
+import { keyHint } from '../shell/keyHint';
 import { duplicateEntry, removeEntry } from './entryActions';
 import { EntryRow, type EntryRowActions } from './EntryRow';
 import { selectedCount, shownEntries, toggledSelection } from './entriesList';
@@ -105,7 +106,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
         <div>
           {count > 0 && <span className="mono sub">{count} selected · </span>}
           <button type="button" className="btn primary" disabled={count === 0} onClick={() => go('builder')}>
-            Invoice selected ⌘I
+            Invoice selected {keyHint('Mod+I')}
           </button>
         </div>
       </div>

@@ -7,6 +7,7 @@ import type { Persona } from '../model/personas';
 import { projectCurrency } from '../model/projectCurrency';
 import { entryValue } from '../model/rates';
 import type { DataSet, RunningTimer } from '../model/types';
+import { keyHint } from '../shell/keyHint';
 import { prepareShownEntries } from './entriesList';
 import { recentWork } from './recentWork';
 import { StartTimerRow } from './StartTimerRow';
@@ -102,7 +103,7 @@ export function TodayView({ db, running, now, onStart, onStop, weekMs, go, perso
             ) : (
               <StartTimerRow projects={activeProjects} tasks={db.tasks} entries={db.entries} onStart={onStart} persona={persona} />
             )}
-            <span className="kbd">⌘N manual entry below</span>
+            <span className="kbd">{keyHint('Mod+N')} manual entry below</span>
           </div>
         </div>
       )}
@@ -146,7 +147,7 @@ export function TodayView({ db, running, now, onStart, onStop, weekMs, go, perso
             </tr>
           ))}
           {running && (
-            <tr style={{ color: 'var(--signal)' }}>
+            <tr style={{ color: 'var(--signal-text)' }}>
               <td>{projectName.get(running.projectId) ?? ''} — running</td>
               <td />
               <td className="num mono">{formatDurationHms(now - running.startedAt)}</td>

@@ -264,7 +264,7 @@ export const flows: Flow[] = [
       await toastIs(app, 'Deleted entry');
       await expect.poll(() => entries.checkbox('gamma').count()).toBe(0);
 
-      await app.page.getByRole('button', { name: 'Invoice selected ⌘I' }).click();
+      await app.page.getByRole('button', { name: 'Invoice selected Ctrl+I' }).click();
       await expect.poll(() => app.shell.title()).toBe('New Invoice — brevlin — timesheet.db');
       const saved = await app.saved();
       expect(saved.entries.map((e) => e.note).sort()).toEqual(['alpha', 'beta', 'beta', 'billed', 'delta', 'old']);

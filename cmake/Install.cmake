@@ -1,0 +1,12 @@
+# `cmake --install` puts the program, its desktop entry (named after the application id) and
+# its icon where XDG desktops look for them, so the launcher finds brevlin.
+include(GNUInstallDirs)
+
+set(BREVLIN_INSTALLED_BINARY ${CMAKE_INSTALL_FULL_BINDIR}/brevlin)
+set(brevlin_desktop_entry ${CMAKE_BINARY_DIR}/generated/app.brevlin.desktop)
+configure_file(${CMAKE_SOURCE_DIR}/desktop/app.brevlin.desktop.in ${brevlin_desktop_entry} @ONLY)
+
+install(TARGETS brevlin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${brevlin_desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/icons/icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/512x512/apps
+        RENAME app.brevlin.png)

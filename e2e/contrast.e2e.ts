@@ -1,0 +1,76 @@
+// Text drawn in the persona's accent reads at WCAG AA (4.5:1) for every persona in both
+// colour schemes: the wordmark dot, section labels, the running row and the live strip's
+// time, the accent buttons and badges, and the current onboarding step.
+import type { Locator } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { personas } from '../ui/model/personaList';
+import { textContrast } from './support/contrast';
+import { usePlainSite } from './support/plainSite';
+import { emptySet, entry, seededSet } from './support/seed';
+import { ShellPage } from './support/shellPage';
+
+const T0 = Date.parse('2026-06-10T08:00:00Z');
+const AA = 4.5;
+
+const plain = usePlainSite();
+
+const slugs = personas.map((persona) => persona.slug);
+const schemes = ['light', 'dark'] as const;
+
+async function ratiosOf(elements: Record<string, Locator>): Promise<Record<string, number>> {
+  const ratios: Record<string, number> = {};
+  for (const [name, element] of Object.entries(elements)) {
+    await element.waitFor();
+    ratios[name] = Math.round((await textContrast(element)) * 100) / 100;
+  }
+  return ratios;
+}
+
+function expectReadable(scheme: string, ratios: Record<string, number>) {
+  for (const [name, ratio] of Object.entries(ratios)) {
+    expect(ratio, `${scheme} ${name}: ${JSON.stringify(ratios)}`).toBeGreaterThanOrEqual(AA);
+  }
+}
+
+describe('accent text contrast', () => {
+  it.each(slugs)('%s: the shell, Today and the help sheet in both schemes', async (slug) => {
+    const set = seededSet({ persona: slug, runningTimer: { projectId: 'p1', taskId: null, note: '', startedAt: T0 - 60_000 } });
+    set.entries = [entry('e1', 'p1', T0 - 3 * 3_600_000, 1)];
+    const app = await plain.open(set, { clockAt: new Date(T0) });
+    const shell = new ShellPage(app.page);
+    await shell.waitLoaded();
+    const page = app.page;
+    const elements = {
+      'wordmark dot': page.locator('.wordmark span'),
+      'running row': page.locator('tr', { hasText: '— running' }),
+      'live strip time': shell.stripTime,
+      'stop button': page.locator('main .btn.signal').first(),
+      'unbilled badge': page.locator('.nav-badge').first(),
+    };
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectReadable(scheme, await ratiosOf(elements));
+    }
+    await page.keyboard.press('?');
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectReadable(scheme, await ratiosOf({ 'help section label': page.locator('.help-sheet .sectlabel').first() }));
+    }
+  });
+
+  it.each(slugs)('%s: the current onboarding step in both schemes', async (slug) => {
+    const set = emptySet();
+    set.settings.persona = slug;
+    const app = await plain.open(set, { clockAt: new Date(T0) });
+    const page = app.page;
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectReadable(scheme, await ratiosOf({ 'first step': page.locator('.ob-steps .on') }));
+    }
+    await page.getByRole('button', { name: 'Next →' }).click();
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectReadable(scheme, await ratiosOf({ 'second step': page.locator('.ob-steps .on'), 'welcome dot': page.locator('.ob-card h2 span') }));
+    }
+  });
+});
