@@ -20,6 +20,7 @@ export function AddTaskRow({ db, mutate, persona }: Pick<CatalogueProps, 'db' | 
     setName('');
   };
 
+  const placeholder = `${persona.taskNoun} name e.g. ${example}`;
   return (
     <div className="addinline">
       <select aria-label="Project" value={projectId} onChange={(event) => setProjectId(event.target.value)}>
@@ -34,7 +35,9 @@ export function AddTaskRow({ db, mutate, persona }: Pick<CatalogueProps, 'db' | 
       </select>
       <input
         value={name}
-        placeholder={`${persona.taskNoun} name e.g. ${example}`}
+        placeholder={placeholder}
+        // Wide enough for its hint, which names an example task of the trade.
+        style={{ width: `${placeholder.length + 2}ch`, maxWidth: '100%' }}
         aria-label="Task name"
         onChange={(event) => setName(event.target.value)}
         onKeyDown={(event) => {

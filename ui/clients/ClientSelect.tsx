@@ -21,7 +21,12 @@ export function ClientSelect({ value, onChange }: ClientSelectProps) {
     // Only the count decides; a rename must not move the choice.
   }, [count]);
   return (
-    <select aria-label="Client" value={value} onChange={(event) => onChange(event.target.value)}>
+    <select
+      aria-label="Client"
+      value={value}
+      title={clients.find((c) => c.id === value)?.name}
+      onChange={(event) => onChange(event.target.value)}
+    >
       {count === 0 ? (
         <option value="">(no clients yet)</option>
       ) : (

@@ -25,7 +25,7 @@ export function ClientsImportTab({ db, persona, preview, onFileText, onImport }:
         re-importing the same file changes nothing, and an existing rate or budget is never overwritten.
       </p>
       <div className="startrow">
-        <CsvFileInput label="Clients and projects CSV file" onText={onFileText} />
+        <CsvFileInput label="Clients and projects CSV file" onText={onFileText} previewShown={preview !== null} />
       </div>
       {preview && counts && (
         <div className="card pad" aria-label="Clients preview">

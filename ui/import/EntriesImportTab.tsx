@@ -31,7 +31,7 @@ export function EntriesImportTab({ preview, order, onOrder, onFileText, onImport
         Format is auto-detected. Dry-run first — nothing is written until you confirm, and exact duplicates are skipped on re-import.
       </p>
       <div className="startrow">
-        <CsvFileInput label="Time entries CSV file" onText={onFileText} />
+        <CsvFileInput label="Time entries CSV file" onText={onFileText} previewShown={preview !== null} />
         <label>
           Dates:{' '}
           <select value={order} onChange={(e) => onOrder(e.target.value as DateOrderChoice)}>

@@ -49,6 +49,7 @@ export function Sidebar({ view, collapsed, onToggle, go, persona, badges }: Side
             if (!row.nav || row.nav.group !== group) return null;
             const label = row.nav.label(persona);
             const hint = row.nav.key ? keyHint(row.nav.key) : '';
+            // A count takes the hint's place on the row, so a long one never cuts the label.
             const count = row.nav.badge ? badges[row.nav.badge] : 0;
             const current = view === row.id;
             return (
@@ -64,7 +65,7 @@ export function Sidebar({ view, collapsed, onToggle, go, persona, badges }: Side
                   {row.nav.icon}
                 </span>
                 <span className="nav-text">{label}</span>
-                {hint && <span className="kbd">{hint}</span>}
+                {hint && count === 0 && <span className="kbd">{hint}</span>}
                 {count !== 0 && (
                   <span className="nav-badge" aria-label={`${count} pending`}>
                     {count}

@@ -16,6 +16,7 @@ export function InlineNoteEditor({ note, onSave, label = 'Note' }: InlineNoteEdi
     <input
       className="ghost-input"
       aria-label={label}
+      title={text === '' ? undefined : text}
       value={text}
       onChange={(event) => setText(event.target.value)}
       onBlur={() => {

@@ -78,7 +78,7 @@ export function OnboardingWizard({ db, mutate, persona, onFinish }: OnboardingWi
     <>
       <h2>What do you do?</h2>
       <p className="sub">brevlin bends its words around your world. Same app either way — nothing extra per industry.</p>
-      <div style={{ display: 'grid', gridTemplateColumns: '1fr 1fr', gap: 8 }}>
+      <div className="ob-personas">
         {personas.map((p) => (
           <PersonaCard key={p.slug} persona={p} chosen={p.slug === slug} onChoose={() => setSlug(p.slug)} />
         ))}

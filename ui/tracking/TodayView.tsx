@@ -112,21 +112,24 @@ export function TodayView({ db, running, now, onStart, onStop, weekMs, go, perso
         <div style={{ marginBottom: 14 }}>
           <span className="sub mono">RECENT: </span>
           {recent.map((entry) => (
-            <button
+            <RecentChip
               key={entry.id}
-              type="button"
-              className="chip recent-chip"
+              text={`${projectName.get(entry.projectId) ?? ''}${
+                entry.taskId && taskName.has(entry.taskId) ? ` · ${taskName.get(entry.taskId)}` : ''
+              } — ${String(entry.note).slice(0, 26)}`}
               onClick={() => onStart(entry.projectId, entry.taskId ?? null, entry.note)}
-            >
-              {projectName.get(entry.projectId) ?? ''}
-              {entry.taskId && taskName.has(entry.taskId) ? ` · ${taskName.get(entry.taskId)}` : ''} —{' '}
-              {String(entry.note).slice(0, 26)}
-            </button>
+            />
           ))}
         </div>
       )}
 
-      <table className="grid">
+      <table className="grid fixed-cols">
+        <colgroup>
+          <col style={{ width: '32%' }} />
+          <col />
+          <col style={{ width: 110 }} />
+          <col style={{ width: 120 }} />
+        </colgroup>
         <thead>
           <tr>
             <th>Today’s entries</th>
@@ -138,8 +141,12 @@ export function TodayView({ db, running, now, onStart, onStop, weekMs, go, perso
         <tbody>
           {today.map((entry) => (
             <tr key={entry.id}>
-              <td>{projectName.get(entry.projectId) ?? ''}</td>
-              <td className="sub">{entry.note}</td>
+              <td className="clip" title={projectName.get(entry.projectId)}>
+                {projectName.get(entry.projectId) ?? ''}
+              </td>
+              <td className="sub clip" title={entry.note}>
+                {entry.note}
+              </td>
               <td className="num mono">{formatDurationHm(entry.endedAt - entry.startedAt)}</td>
               <td className="num mono">
                 {entry.billable ? formatMoney(projectCurrency(db, entry.projectId), entryValue(db, entry)) : '—'}
@@ -192,4 +199,13 @@ function whenIdle(work: () => void): () => void {
   }
   const handle = window.setTimeout(work, 200);
   return () => window.clearTimeout(handle);
+}
+
+/** A recent piece of work to start again: one line, cut with an ellipsis, whole in its title. */
+function RecentChip({ text, onClick }: { text: string; onClick: () => void }) {
+  return (
+    <button type="button" className="chip recent-chip" title={text} onClick={onClick}>
+      <span className="clip">{text}</span>
+    </button>
+  );
 }
