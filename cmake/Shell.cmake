@@ -18,7 +18,7 @@ else()
 endif()
 
 pkg_check_modules(SHELL_GUI REQUIRED IMPORTED_TARGET
-  gtk+-3.0 webkit2gtk-4.1 ayatana-appindicator3-0.1 keybinder-3.0 x11)
+  gtk+-3.0 webkit2gtk-4.1 dbusmenu-gtk3-0.4 keybinder-3.0 x11)
 pkg_check_modules(SHELL_LIBS REQUIRED IMPORTED_TARGET
   libbrotlienc libbrotlidec libcurl libsodium libcrypto)
 

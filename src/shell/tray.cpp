@@ -1,8 +1,5 @@
 #include "shell/tray.h"
 
-#include <libayatana-appindicator/app-indicator.h>
-
-#include <filesystem>
 
 namespace brevlin::shell {
 
@@ -10,23 +7,7 @@ MenuItemText::MenuItemText(GtkWidget* item) : item_(GTK_WIDGET(g_object_ref(item
 MenuItemText::~MenuItemText() { g_object_unref(item_); }
 void MenuItemText::set_text(const std::string& text) { gtk_menu_item_set_label(GTK_MENU_ITEM(item_), text.c_str()); }
 
-void Tray::Title::set_text(const std::string& text) { app_indicator_set_title(indicator_, text.c_str()); }
-
-namespace {
-
-AppIndicator* make_indicator(const std::string& icon_path) {
-  const std::filesystem::path icon(icon_path);
-  AppIndicator* indicator =
-      app_indicator_new_with_path("brevlin", icon.stem().c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                  icon.parent_path().c_str());
-  app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
-  return indicator;
-}
-
-}  // namespace
-
-Tray::Tray(const std::string& icon_path, const MenuActions& actions)
-    : indicator_(make_indicator(icon_path)), tooltip_(indicator_) {
+Tray::Tray(const std::string& icon_path, const MenuActions& actions) {
   menu_ = gtk_menu_new();
   g_object_ref_sink(menu_);
   status_ = gtk_menu_item_new_with_label("brevlin \u2014 no timer");
@@ -44,13 +25,12 @@ Tray::Tray(const std::string& icon_path, const MenuActions& actions)
     gtk_menu_shell_append(GTK_MENU_SHELL(menu_), item);
   }
   gtk_widget_show_all(menu_);
-  app_indicator_set_menu(indicator_, GTK_MENU(menu_));
-  app_indicator_set_secondary_activate_target(indicator_, show);
-  app_indicator_set_title(indicator_, "brevlin");
+  item_ = std::make_unique<StatusNotifierItem>("brevlin", icon_path, menu_,
+                                               [&actions] { actions.on_menu_event("show_window"); });
 }
 
 Tray::~Tray() {
-  g_object_unref(indicator_);
+  item_.reset();
   g_object_unref(menu_);
 }
 

@@ -1,9 +1,5 @@
 #pragma once
-// The tray icon (a status-notifier item through libayatana-appindicator) and its menu.
-// Linux status areas give an indicator no left-click event and no tooltip: the middle click
-// (the indicator's secondary activation) stands in for the left click and shows the window,
-// and the indicator's title, which status areas show in place of a tooltip, holds the text
-// the tooltip would hold.
+// The tray icon (a StatusNotifierItem of our own, see status_notifier.h) and its menu.
 #include <gtk/gtk.h>
 
 #include <memory>
@@ -11,8 +7,7 @@
 
 #include "shell/dispatch/tray_state.h"
 #include "shell/menu_bar.h"
-
-typedef struct _AppIndicator AppIndicator;
+#include "shell/status_notifier.h"
 
 namespace brevlin::shell {
 
@@ -29,9 +24,11 @@ class MenuItemText : public TrayItem {
 
 class Tray {
  public:
-  // Main thread. `icon_path` is a PNG file on disk (indicators load icons by path);
+  // Main thread. `icon_path` is a PNG file on disk (some trays load icons by path);
   // `actions` outlives the tray. Item choices go to actions.on_menu_event with the item's
-  // id; Quit to actions.on_predefined(Predefined::Quit).
+  // id; Quit to actions.on_predefined(Predefined::Quit); a click on the icon (Activate, or
+  // SecondaryActivate for trays that keep the left click for the menu) to
+  // actions.on_menu_event("show_window").
   Tray(const std::string& icon_path, const MenuActions& actions);
   ~Tray();
   Tray(const Tray&) = delete;
@@ -42,23 +39,23 @@ class Tray {
   // The tooltip of tray icon "main"; main thread; the Tray outlives uses of it.
   TrayItem& tooltip() { return tooltip_; }
   GtkWidget* menu() const { return menu_; }
-  AppIndicator* indicator() const { return indicator_; }
+  const StatusNotifierItem& item() const { return *item_; }
 
  private:
-  class Title : public TrayItem {
+  class Tooltip : public TrayItem {
    public:
-    explicit Title(AppIndicator* indicator) : indicator_(indicator) {}
-    void set_text(const std::string& text) override;
+    explicit Tooltip(Tray& tray) : tray_(tray) {}
+    void set_text(const std::string& text) override { tray_.item_->set_tooltip(text); }
 
    private:
-    AppIndicator* indicator_;
+    Tray& tray_;
   };
 
   GtkWidget* menu_ = nullptr;
   GtkWidget* status_ = nullptr;
   GtkWidget* toggle_ = nullptr;
-  AppIndicator* indicator_ = nullptr;
-  Title tooltip_;
+  std::unique_ptr<StatusNotifierItem> item_;
+  Tooltip tooltip_{*this};
 };
 
 }  // namespace brevlin::shell

@@ -2,7 +2,6 @@
 // page served through the brevlin scheme with its policy, bridge and events.
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
-#include <libayatana-appindicator/app-indicator.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "shell/app.h"
 #include "shell/menu_bar.h"
 #include "shell/setup_app.h"
+#include "shell/status_notifier.h"
 #include "shell/tray.h"
 #include "shell_fixture.h"
 #include "support/temp_home.h"
@@ -169,6 +169,140 @@ TEST_F(Gtk, ProgramAcceleratorsUseCtrlAndEditKeysStayWithThePage) {
   g_object_unref(accel);
 }
 
+// A second connection to the session bus, as a tray host has: calls go out through the bus
+// and come back to the item on this thread's main loop.
+class BusClient {
+ public:
+  BusClient() {
+    char* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    connection_ = g_dbus_connection_new_for_address_sync(
+        address, static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_free(address);
+  }
+  ~BusClient() {
+    if (connection_) g_object_unref(connection_);
+  }
+  GDBusConnection* connection() const { return connection_; }
+
+  // Calls and waits on the main loop; the reply, or null with the error in `error`.
+  GVariant* call(const std::string& name, const char* path, const char* interface, const char* method, GVariant* args,
+                 std::string* error = nullptr) {
+    struct Outcome {
+      bool done = false;
+      GVariant* reply = nullptr;
+      std::string error;
+    } outcome;
+    g_dbus_connection_call(
+        connection_, name.c_str(), path, interface, method, args, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+        +[](GObject* source, GAsyncResult* result, gpointer data) {
+          auto* out = static_cast<Outcome*>(data);
+          GError* failure = nullptr;
+          out->reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &failure);
+          if (failure) out->error = failure->message;
+          g_clear_error(&failure);
+          out->done = true;
+        },
+        &outcome);
+    testing::spin_until([&outcome] { return outcome.done; });
+    if (error) *error = outcome.error;
+    return outcome.reply;
+  }
+
+  GVariant* get(const std::string& name, const char* property) {
+    GVariant* reply = call(name, kItemPath, "org.freedesktop.DBus.Properties", "Get",
+                           g_variant_new("(ss)", "org.kde.StatusNotifierItem", property));
+    if (!reply) return nullptr;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    g_variant_unref(reply);
+    return value;
+  }
+
+  std::string string_property(const std::string& name, const char* property) {
+    GVariant* value = get(name, property);
+    if (!value) return "<none>";
+    std::string text = g_variant_get_string(value, nullptr);
+    g_variant_unref(value);
+    return text;
+  }
+
+  // The ToolTip's title.
+  std::string tooltip(const std::string& name) {
+    GVariant* value = get(name, "ToolTip");
+    if (!value) return "<none>";
+    const char* title = nullptr;
+    g_variant_get_child(value, 2, "&s", &title);
+    std::string text = title;
+    g_variant_unref(value);
+    return text;
+  }
+
+ private:
+  GDBusConnection* connection_ = nullptr;
+};
+
+// The labels of the exported menu's top level, as a host reads them.
+std::vector<std::string> exported_labels(BusClient& client, const std::string& name) {
+  GVariant* layout = client.call(name, kItemMenuPath, "com.canonical.dbusmenu", "GetLayout",
+                                 g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+  std::vector<std::string> out;
+  if (!layout) return out;
+  GVariant* root = g_variant_get_child_value(layout, 1);
+  GVariant* children = g_variant_get_child_value(root, 2);
+  for (gsize i = 0; i < g_variant_n_children(children); ++i) {
+    GVariant* boxed = g_variant_get_child_value(children, i);
+    GVariant* child = g_variant_get_variant(boxed);
+    GVariant* props = g_variant_get_child_value(child, 1);
+    const char* type = nullptr;
+    const char* label = nullptr;
+    if (g_variant_lookup(props, "type", "&s", &type) && std::string(type) == "separator") out.emplace_back("-");
+    else out.emplace_back(g_variant_lookup(props, "label", "&s", &label) ? label : "");
+    g_variant_unref(props);
+    g_variant_unref(child);
+    g_variant_unref(boxed);
+  }
+  g_variant_unref(children);
+  g_variant_unref(root);
+  g_variant_unref(layout);
+  return out;
+}
+
+// A StatusNotifierWatcher as a desktop's tray runs it: it records the items that register.
+struct FakeWatcher {
+  explicit FakeWatcher(GDBusConnection* connection) : connection_(connection) {
+    static constexpr const char* kXml =
+        "<node><interface name='org.kde.StatusNotifierWatcher'><method name='RegisterStatusNotifierItem'>"
+        "<arg name='service' type='s' direction='in'/></method></interface></node>";
+    node_ = g_dbus_node_info_new_for_xml(kXml, nullptr);
+    static const GDBusInterfaceVTable vtable{
+        +[](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* args,
+            GDBusMethodInvocation* invocation, gpointer self) {
+          const char* service = nullptr;
+          g_variant_get(args, "(&s)", &service);
+          static_cast<FakeWatcher*>(self)->registered.emplace_back(service);
+          g_dbus_method_invocation_return_value(invocation, nullptr);
+        },
+        nullptr, nullptr, {}};
+    object_ = g_dbus_connection_register_object(connection_, "/StatusNotifierWatcher", node_->interfaces[0], &vtable, this,
+                                                nullptr, nullptr);
+    name_ = g_bus_own_name_on_connection(connection_, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
+                                         nullptr, nullptr, nullptr, nullptr);
+  }
+  ~FakeWatcher() {
+    g_bus_unown_name(name_);
+    g_dbus_connection_unregister_object(connection_, object_);
+    g_dbus_node_info_unref(node_);
+  }
+  std::vector<std::string> registered;
+
+ private:
+  GDBusConnection* connection_;
+  GDBusNodeInfo* node_;
+  guint object_;
+  guint name_;
+};
+
 TEST_F(Gtk, TrayMenuItemsAndUpdateTrayTexts) {
   testing::TempHome home;
   fs::create_directories(home.path());
@@ -183,12 +317,53 @@ TEST_F(Gtk, TrayMenuItemsAndUpdateTrayTexts) {
   } app;
   Recorder quit;
   MenuActions actions{[&app](std::string_view id) { on_menu_event(app, id); }, quit.actions.on_predefined};
+  BusClient host;
+  ASSERT_NE(host.connection(), nullptr) << "no session bus";
+  FakeWatcher watcher(host.connection());
   Tray tray(icon.string(), actions);
-  // The middle click stands in for the left click: it chooses "Show brevlin".
-  GtkWidget* secondary = app_indicator_get_secondary_activate_target(tray.indicator());
-  ASSERT_NE(secondary, nullptr);
-  EXPECT_EQ(label_of(secondary), "Show brevlin");
-  EXPECT_STREQ(app_indicator_get_title(tray.indicator()), "brevlin");
+  const std::string name = tray.item().bus_name();
+  ASSERT_FALSE(name.empty());
+  // The item registers with the desktop's watcher under its own bus name.
+  ASSERT_TRUE(testing::spin_until([&] { return !watcher.registered.empty(); })) << "never registered";
+  EXPECT_EQ(watcher.registered, std::vector<std::string>{name});
+
+  EXPECT_EQ(host.string_property(name, "Id"), "brevlin");
+  EXPECT_EQ(host.string_property(name, "Status"), "Active");
+  EXPECT_EQ(host.string_property(name, "IconName"), "brevlin-tray");
+  EXPECT_EQ(host.string_property(name, "IconThemePath"), icon.parent_path().string());
+  EXPECT_EQ(host.tooltip(name), "brevlin");
+  EXPECT_EQ(host.string_property(name, "Title"), "brevlin");
+  GVariant* pixmaps = host.get(name, "IconPixmap");
+  ASSERT_NE(pixmaps, nullptr);
+  ASSERT_GT(g_variant_n_children(pixmaps), 0u);
+  {
+    gint32 width = 0, height = 0;
+    GVariant* bytes = nullptr;
+    g_variant_get_child(pixmaps, 0, "(ii@ay)", &width, &height, &bytes);
+    EXPECT_EQ(g_variant_get_size(bytes), static_cast<gsize>(width * height * 4));
+    g_variant_unref(bytes);
+  }
+  g_variant_unref(pixmaps);
+  GVariant* menu_path = host.get(name, "Menu");
+  ASSERT_NE(menu_path, nullptr);
+  EXPECT_STREQ(g_variant_get_string(menu_path, nullptr), kItemMenuPath);
+  g_variant_unref(menu_path);
+  EXPECT_EQ(exported_labels(host, name),
+            (std::vector<std::string>{"brevlin \u2014 no timer", "-", "Start timer", "-", "Show brevlin", "Quit brevlin"}));
+
+  // A left click (Activate) shows the window; so does the middle click, for trays that
+  // keep the left click for the menu.
+  std::string error;
+  GVariant* answer = host.call(name, kItemPath, "org.kde.StatusNotifierItem", "Activate", g_variant_new("(ii)", 10, 10), &error);
+  ASSERT_NE(answer, nullptr) << error;
+  g_variant_unref(answer);
+  EXPECT_EQ(app.shown, 1);
+  answer = host.call(name, kItemPath, "org.kde.StatusNotifierItem", "SecondaryActivate", g_variant_new("(ii)", 10, 10), &error);
+  ASSERT_NE(answer, nullptr) << error;
+  g_variant_unref(answer);
+  EXPECT_EQ(app.shown, 2);
+  EXPECT_TRUE(app.events.empty());
+
   EXPECT_EQ(labels(tray.menu()),
             (std::vector<std::string>{"brevlin \u2014 no timer", "-", "Start timer", "-", "Show brevlin", "Quit brevlin"}));
   std::vector<GtkWidget*> items;
@@ -199,7 +374,7 @@ TEST_F(Gtk, TrayMenuItemsAndUpdateTrayTexts) {
   gtk_menu_item_activate(GTK_MENU_ITEM(items[5]));  // Quit
   EXPECT_EQ(app.events, (std::vector<std::pair<std::string, Json>>{{"tray-toggle", Json()},
                                                                    {"menu-event", Json("tray_status")}}));
-  EXPECT_EQ(app.shown, 1);
+  EXPECT_EQ(app.shown, 3);
   EXPECT_EQ(quit.chosen, std::vector<std::string>{"predefined " + std::to_string(static_cast<int>(Predefined::Quit))});
 
   TrayState state;
@@ -217,11 +392,16 @@ TEST_F(Gtk, TrayMenuItemsAndUpdateTrayTexts) {
   ASSERT_TRUE(update(true, "Acme site"));
   EXPECT_EQ(labels(tray.menu())[0], "brevlin \u2014 Acme site");
   EXPECT_EQ(labels(tray.menu())[2], "Stop timer");
-  EXPECT_STREQ(app_indicator_get_title(tray.indicator()), "brevlin \u2014 Acme site");
+  EXPECT_EQ(host.tooltip(name), "brevlin \u2014 Acme site");
+  EXPECT_EQ(host.string_property(name, "Title"), "brevlin \u2014 Acme site");
+  EXPECT_TRUE(testing::spin_until([&] {
+    const auto exported = exported_labels(host, name);
+    return !exported.empty() && exported[0] == "brevlin \u2014 Acme site";
+  }));
   ASSERT_TRUE(update(false, "Acme site"));
   EXPECT_EQ(labels(tray.menu())[0], "brevlin \u2014 no timer");
   EXPECT_EQ(labels(tray.menu())[2], "Start timer");
-  EXPECT_STREQ(app_indicator_get_title(tray.indicator()), "brevlin");
+  EXPECT_EQ(host.tooltip(name), "brevlin");
 }
 
 TEST(JudgeNavigation, KeepsThePageOnItsOriginAndSendsWebLinksOut) {

@@ -15,13 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct CommandRun {
   int status;
   std::string output;
 };
 
-Run run(const std::string& command) {
-  Run result{-1, {}};
+CommandRun run(const std::string& command) {
+  CommandRun result{-1, {}};
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return result;
   char buffer[4096];
@@ -40,7 +40,7 @@ std::string read_text(const fs::path& path) {
 TEST(Install, PutsProgramDesktopEntryAndIconInTheXdgPlaces) {
   brevlin::testing::TempHome home;
   const fs::path prefix = home.path() / "prefix";
-  const Run installed =
+  const CommandRun installed =
       run("cmake --install '" BREVLIN_BUILD_DIR "' --prefix '" + prefix.string() + "'");
   ASSERT_EQ(installed.status, 0) << installed.output;
 
@@ -52,7 +52,7 @@ TEST(Install, PutsProgramDesktopEntryAndIconInTheXdgPlaces) {
   ASSERT_TRUE(fs::is_regular_file(entry));
   EXPECT_GT(fs::file_size(icon), 0u);
 
-  const Run valid = run("desktop-file-validate '" + entry.string() + "'");
+  const CommandRun valid = run("desktop-file-validate '" + entry.string() + "'");
   EXPECT_EQ(valid.status, 0) << valid.output;
   EXPECT_EQ(valid.output, "");
 

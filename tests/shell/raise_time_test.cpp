@@ -3,10 +3,11 @@
 // answer by only marking the window urgent.
 #include "shell/raise_time.h"
 
-#include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 
 #include "shell_fixture.h"
+// Last: Xlib's macros (None, Status) would clash with the test framework's names.
+#include <gdk/gdkx.h>
 
 namespace brevlin::shell {
 namespace {
@@ -23,6 +24,9 @@ class RaiseTime : public ::testing::Test {
 };
 
 TEST_F(RaiseTime, TakesTheTimeOfTheEventBeingHandled) {
+  // GTK hands key events only to windows on screen.
+  gtk_widget_show(GTK_WIDGET(window_));
+  ASSERT_TRUE(testing::spin_until([this] { return gtk_widget_get_mapped(GTK_WIDGET(window_)) != FALSE; }));
   guint32 seen = 0;
   g_signal_connect(window_, "key-press-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer out) -> gboolean {
                      *static_cast<guint32*>(out) = raise_time(GTK_WINDOW(widget));
