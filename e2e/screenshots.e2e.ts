@@ -41,6 +41,7 @@ const nav = (label: string, tab?: RegExp) => async (page: Page, shell: ShellPage
 const shots: Shot[] = [
   { name: 'onboarding', set: emptySet, show: async (page) => void (await page.locator('.ob-personas').waitFor()) },
   { name: 'today', set: workingSet, show: nav('Today') },
+  { name: 'timesheet', set: workingSet, show: nav('Timesheet') },
   { name: 'entries', set: workingSet, show: nav('Time Entries') },
   { name: 'clients', set: workingSet, show: nav('Clients & ') },
   { name: 'projects', set: workingSet, show: nav('Clients & ', /^Projects/) },
