@@ -80,8 +80,8 @@ describe('the default window', () => {
     expect(await row.getAttribute('aria-label')).toBe('Time Entries Ctrl+2');
   });
 
-  it('fits the whole task placeholder of every trade', async () => {
-    for (const persona of ['general', 'accounting-finance', 'law-firms', 'construction']) {
+  it.each(['general', 'accounting-finance', 'law-firms', 'construction'])('fits the whole task placeholder of %s', async (persona) => {
+    {
       const { page, shell } = await open(seededSet({ persona }));
       await shell.navItem('Clients & ').click();
       await page.getByRole('tab', { name: /\(0\)$/ }).click();
