@@ -1,5 +1,6 @@
 #pragma once
 // Command bodies, one file each, named after the command.
+#include "mail/smtp_client.h"
 #include "shell/dispatch/command.h"
 
 namespace brevlin {
@@ -7,6 +8,12 @@ namespace brevlin {
 // Starts the context's opener on `target` without waiting: null once started, else the
 // system's error text. Shared by the bodies that open files, folders and addresses.
 Result<Json> open_with_platform(CommandCall& call, const std::string& target);
+
+// The Meta with the secrets merged, read on the call's path over a connection of its own
+// that is closed again before this returns.
+Result<Json> read_mail_meta(CommandCall& call);
+// The certificates mail TLS trusts for this call (the system's unless a test set its own).
+mail::SmtpTrust mail_trust(const CommandCall& call);
 
 Result<Json> cmd_load_db(CommandCall& call);
 Result<Json> cmd_save_db(CommandCall& call);
@@ -19,5 +26,8 @@ Result<Json> cmd_timeline_permission_status(CommandCall& call);
 Result<Json> cmd_save_receipt(CommandCall& call);
 Result<Json> cmd_open_receipt(CommandCall& call);
 Result<Json> cmd_save_invoice(CommandCall& call);
+Result<Json> cmd_send_email(CommandCall& call);
+Result<Json> cmd_send_test_email(CommandCall& call);
+Result<Json> cmd_open_help_page(CommandCall& call);
 
 }  // namespace brevlin

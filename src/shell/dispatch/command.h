@@ -24,6 +24,10 @@ struct CommandContext {
   platform::FrontmostReader* frontmost = nullptr;
   // The tooltip of tray icon "main"; null until the setup step has built the tray.
   TrayItem* tray_tooltip = nullptr;
+  // The help pages' base address, without a trailing slash (see help_address.h).
+  std::string help_base{};
+  // The CA file mail TLS trusts instead of the system's roots; only tests set it.
+  std::string smtp_ca_file{};
 };
 
 enum class ArgType { String, Boolean };

@@ -20,6 +20,10 @@ const CommandTable& command_table() {
        cmd_save_receipt},
       {"open_receipt", {{"name", ArgType::String}}, false, false, LockMode::None, cmd_open_receipt},
       {"save_invoice", {{"html", ArgType::String}}, false, false, LockMode::None, cmd_save_invoice},
+      {"send_email", {{"subject", ArgType::String}, {"body", ArgType::String}}, true, false, LockMode::CopyPath,
+       cmd_send_email},
+      {"send_test_email", {}, true, false, LockMode::CopyPath, cmd_send_test_email},
+      {"open_help_page", {{"topic", ArgType::String}}, false, false, LockMode::None, cmd_open_help_page},
   });
   return table;
 }
