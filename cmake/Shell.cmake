@@ -11,6 +11,11 @@ set(BREVLIN_UPDATE_PUBKEY "" CACHE STRING
 if(BREVLIN_UPDATE_ENDPOINT AND NOT BREVLIN_UPDATE_ENDPOINT MATCHES "^https://[^/]+/updates/latest\\.json$")
   message(FATAL_ERROR "BREVLIN_UPDATE_ENDPOINT must be https://<host>/updates/latest.json")
 endif()
+set(BREVLIN_HELP_BASE_URL "" CACHE STRING
+    "HTTPS address of a help site (pages under /help/<topic>), no trailing slash; empty: the installed pages")
+if(BREVLIN_HELP_BASE_URL AND NOT BREVLIN_HELP_BASE_URL MATCHES "^https://[^/?#]+(/[^?#]*[^/?#])?$")
+  message(FATAL_ERROR "BREVLIN_HELP_BASE_URL must be an https:// address without a trailing slash")
+endif()
 if(BREVLIN_DEV_BUILD)
   set(BREVLIN_DEV_BUILD_CXX true)
 else()
@@ -73,3 +78,13 @@ file(GLOB app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/main/*.cpp)
 add_executable(brevlin ${app_sources})
 target_link_libraries(brevlin PRIVATE brevlin_shell brevlin_assets)
 include(${CMAKE_SOURCE_DIR}/cmake/Install.cmake)
+
+# The help pages the settings view links to, read from the installed tree, or beside the
+# built program when it runs from the build folder (src/shell/commands/help_address.h), when
+# the build names no help site.
+include(GNUInstallDirs)
+set(help_pages help/email-alerts.html help/xero-csv.html help/help.css)
+install(FILES ${help_pages} DESTINATION ${CMAKE_INSTALL_DATADIR}/brevlin/help COMPONENT help)
+foreach(page IN LISTS help_pages)
+  configure_file(${CMAKE_SOURCE_DIR}/${page} ${CMAKE_BINARY_DIR}/share/brevlin/${page} COPYONLY)
+endforeach()

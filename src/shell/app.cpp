@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "platform/frontmost_x11.h"
+#include "shell/build_settings.h"
+#include "shell/commands/help_address.h"
 #include "platform/os_error.h"
 #include "platform/atomic_file.h"
 #include "shell/main_thread.h"
@@ -79,6 +81,7 @@ App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
   commands_.tray = tray_state_.get();
   commands_.opener = opener_.get();
   commands_.frontmost = frontmost_.get();
+  commands_.help_base = brevlin::help_base(kHelpBaseUrl, running_executable_path());
   std::set<std::string> facilities;
   for (const auto& name : context_.page_facilities) {
     const bool updater = name.rfind("updater.", 0) == 0;
