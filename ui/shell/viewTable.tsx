@@ -19,6 +19,7 @@ import { TimeEntriesView } from '../tracking/TimeEntriesView';
 import { TodayView } from '../tracking/TodayView';
 import { TimelineView } from '../tracking/timeline/TimelineView';
 import { TimesheetView } from '../tracking/timesheet/TimesheetView';
+import { SettingsView } from '../settings/SettingsView';
 
 export type ViewId =
   | 'today'
@@ -175,7 +176,7 @@ export const viewTable: readonly ViewRow[] = [
     id: 'settings',
     nav: { group: 'Data', label: () => 'Settings', icon: '⚙', key: 'Mod+,' },
     title: () => 'Settings',
-    render: () => <PendingView />,
+    render: (p) => <SettingsView db={p.db} mutate={p.mutate} persona={p.persona} />,
   },
   {
     id: 'builder',

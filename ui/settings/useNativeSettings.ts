@@ -1,0 +1,186 @@
+// The settings view's native-settings state: the last `backup_info` reply, the form fields
+// it fills, and the actions that write them back through `save_meta`. Page thread only.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { errorText, invokeNative } from '../model/bridge';
+import { showToast } from '../model/toast';
+import {
+  emptyMailForm,
+  emptyObjectStore,
+  failureToast,
+  fallbackBackupInfo,
+  formFromBackupInfo,
+  mailPatch,
+  objectStorePatch,
+  parseBackupInfo,
+  type BackupInfo,
+  type MailForm,
+  type ObjectStoreFields,
+} from './backupInfo';
+import { restoreFromBackup } from './restore';
+
+export interface NativeSettings {
+  info: BackupInfo | null;
+  syncFolder: string;
+  setSyncFolder: (text: string) => void;
+  objectStore: ObjectStoreFields;
+  setObjectStore: (field: keyof ObjectStoreFields, text: string) => void;
+  mail: MailForm;
+  setMail: (change: Partial<MailForm>) => void;
+  r2Running: boolean;
+  mailRunning: boolean;
+  confirmRestore: string | null;
+  setConfirmRestore: (name: string | null) => void;
+  reloadBackupInfo: () => Promise<void>;
+  setAutoBackup: (on: boolean) => Promise<void>;
+  testAndSaveObjectStore: () => Promise<void>;
+  applyFolderSync: () => Promise<void>;
+  backUpNow: () => Promise<void>;
+  openBackupsFolder: () => void;
+  restoreBackup: (name: string) => Promise<void>;
+  sendTestEmail: () => Promise<void>;
+  saveEmailSettings: () => Promise<void>;
+}
+
+const saveMeta = (patch: Record<string, unknown>) => invokeNative('save_meta', { data: JSON.stringify(patch) });
+
+export function useNativeSettings(native: boolean): NativeSettings {
+  const [info, setInfo] = useState<BackupInfo | null>(null);
+  const [syncFolder, setSyncFolder] = useState('');
+  const [objectStore, setObjectStoreState] = useState<ObjectStoreFields>(emptyObjectStore);
+  const [mail, setMailState] = useState<MailForm>(emptyMailForm);
+  const [r2Running, setR2Running] = useState(false);
+  const [mailRunning, setMailRunning] = useState(false);
+  const [confirmRestore, setConfirmRestore] = useState<string | null>(null);
+  // Whether a reply has filled the form, and whether the user typed into a password field
+  // since: only then does a save send that field (see PasswordState).
+  const [filled, setFilled] = useState(false);
+  const [typedSecret, setTypedSecret] = useState(false);
+  const [typedPass, setTypedPass] = useState(false);
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  const reloadBackupInfo = useCallback(async () => {
+    if (!native) return;
+    let parsed: BackupInfo | null = null;
+    try {
+      parsed = parseBackupInfo(await invokeNative('backup_info'));
+    } catch {
+      parsed = null;
+    }
+    if (!mounted.current) return;
+    if (!parsed) {
+      setInfo(fallbackBackupInfo);
+      return;
+    }
+    const form = formFromBackupInfo(parsed);
+    setInfo(parsed);
+    setSyncFolder(form.syncFolder);
+    setObjectStoreState(form.objectStore);
+    setMailState(form.mail);
+    setFilled(true);
+    setTypedSecret(false);
+    setTypedPass(false);
+  }, [native]);
+
+  useEffect(() => {
+    void reloadBackupInfo();
+  }, [reloadBackupInfo]);
+
+  const setObjectStore = (field: keyof ObjectStoreFields, text: string) => {
+    if (field === 'r2Secret') setTypedSecret(true);
+    setObjectStoreState((fields) => ({ ...fields, [field]: text }));
+  };
+  const setMail = (change: Partial<MailForm>) => {
+    if ('pass' in change) setTypedPass(true);
+    setMailState((form) => ({ ...form, ...change }));
+  };
+
+  const storePatch = () => objectStorePatch(info, syncFolder, objectStore, { filled, typed: typedSecret });
+  const emailPatch = () => mailPatch(mail, { filled, typed: typedPass });
+
+  const setAutoBackup = async (on: boolean) => {
+    await saveMeta({ autoBackup: on, syncFolder: info?.syncFolder });
+    await reloadBackupInfo();
+  };
+
+  const testAndSaveObjectStore = async () => {
+    setR2Running(true);
+    try {
+      await saveMeta(storePatch());
+      showToast(String(await invokeNative('test_r2')));
+    } catch (error) {
+      showToast(failureToast('R2 test failed: ', errorText(error), 120));
+    }
+    if (mounted.current) setR2Running(false);
+    await reloadBackupInfo();
+  };
+
+  const applyFolderSync = async () => {
+    await saveMeta(storePatch());
+    await reloadBackupInfo();
+    showToast('Sync settings saved.');
+  };
+
+  const backUpNow = async () => {
+    await invokeNative('backup_now');
+    await reloadBackupInfo();
+    showToast('Backup created.');
+  };
+
+  const openBackupsFolder = () => {
+    invokeNative('open_backups').catch(() => undefined);
+  };
+
+  const sendTestEmail = async () => {
+    setMailRunning(true);
+    try {
+      await saveMeta(emailPatch());
+      showToast(String(await invokeNative('send_test_email')));
+    } catch (error) {
+      showToast(failureToast('Email test failed: ', errorText(error), 140));
+    }
+    if (mounted.current) setMailRunning(false);
+    await reloadBackupInfo();
+  };
+
+  const saveEmailSettings = async () => {
+    await saveMeta(emailPatch());
+    await reloadBackupInfo();
+    showToast('Email settings saved.');
+  };
+
+  // These actions stop at the first failing call and show nothing (a failed restore keeps
+  // its confirmation buttons).
+  const quietly =
+    <A extends unknown[]>(action: (...args: A) => Promise<void>) =>
+    (...args: A) =>
+      action(...args).catch(() => undefined);
+
+  return {
+    info,
+    syncFolder,
+    setSyncFolder,
+    objectStore,
+    setObjectStore,
+    mail,
+    setMail,
+    r2Running,
+    mailRunning,
+    confirmRestore,
+    setConfirmRestore,
+    reloadBackupInfo,
+    setAutoBackup: quietly(setAutoBackup),
+    testAndSaveObjectStore,
+    applyFolderSync: quietly(applyFolderSync),
+    backUpNow: quietly(backUpNow),
+    openBackupsFolder,
+    restoreBackup: quietly(restoreFromBackup),
+    sendTestEmail,
+    saveEmailSettings: quietly(saveEmailSettings),
+  };
+}
