@@ -1,7 +1,10 @@
 // A number field of the data set's settings: the typed text stays as typed while the field
 // has the focus (so "12.5" can be typed key by key), every keystroke stores its converted,
-// clamped value, and the stored value is shown again when the focus leaves.
+// clamped value, and the stored value is shown again when the focus leaves. Text that is not
+// a number stores nothing and is put back, with a toast, when the focus leaves.
 import { useState } from 'react';
+import { readAmountField } from '../model/textFields';
+import { showToast } from '../model/toast';
 import { SettingsField } from './SettingsField';
 import { shownNumber, type NumberRule } from './settingNumbers';
 
@@ -21,10 +24,17 @@ export function NumberSettingField({ label, value, absent, store, onStore }: Num
       value={typed ?? shownNumber(value, absent)}
       inputMode="decimal"
       onFocus={() => setTyped(shownNumber(value, absent))}
-      onBlur={() => setTyped(null)}
+      onBlur={() => {
+        if (typed !== null && store(typed) === null) {
+          const refusal = readAmountField(typed, { name: label, optional: false });
+          if ('error' in refusal) showToast(refusal.error);
+        }
+        setTyped(null);
+      }}
       onChange={(text) => {
         setTyped(text);
-        onStore(store(text));
+        const value = store(text);
+        if (value !== null) onStore(value);
       }}
     />
   );

@@ -95,8 +95,13 @@ describe('SettingsView: data-set fields', () => {
     fireEvent.focus(field('Payment due (days)'));
     fireEvent.change(field('Payment due (days)'), { target: { value: '-5' } });
     expect(stored().dueDays).toBe(0);
-    fireEvent.change(field('Default tax %'), { target: { value: 'abc' } });
-    expect(stored().taxRate).toBe(0);
+    const taxField = field('Default tax %');
+    fireEvent.focus(taxField);
+    fireEvent.change(taxField, { target: { value: 'abc' } });
+    expect(stored().taxRate).toBe(12.5);
+    fireEvent.blur(taxField);
+    expect(taxField.value).toBe('12.5');
+    expect(harness.toasts).toEqual(['Default tax %: "abc" is not a number. Type digits with one decimal point or comma, like 92.50.']);
     fireEvent.change(field('Idle detection after (minutes)'), { target: { value: '0.5' } });
     expect(stored().idleMinutes).toBe(1);
   });

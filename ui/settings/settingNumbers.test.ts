@@ -2,19 +2,22 @@ import { describe, expect, it } from 'vitest';
 import { numberRules, shownNumber, type NumberKey } from './settingNumbers';
 
 describe('number setting rules', () => {
-  it.each<[NumberKey, string, number]>([
+  it.each<[NumberKey, string, number | null]>([
     ['idleMinutes', '0', 10],
     ['idleMinutes', '0.5', 1],
     ['idleMinutes', '2.5', 2.5],
     ['idleMinutes', '', 10],
-    ['idleMinutes', 'abc', 10],
+    ['idleMinutes', 'abc', null],
+    ['idleMinutes', '1e3', null],
+    ['idleMinutes', '0x10', null],
+    ['dailyGoalHours', '7,5', 7.5],
     ['timelineIntervalSec', '3', 10],
     ['timelineIntervalSec', '45', 45],
     ['timelineIntervalSec', '90', 60],
     ['timelineIntervalSec', '', 15],
     ['dueDays', '-5', 0],
     ['dueDays', ' 14 ', 14],
-    ['taxRate', 'abc', 0],
+    ['taxRate', 'abc', null],
     ['taxRate', '12.5', 12.5],
     ['taxRate', '12.', 12],
     ['roundMinutes', '6', 6],

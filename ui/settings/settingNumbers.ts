@@ -2,27 +2,33 @@
 // keeps the text as typed while it has the focus; each keystroke stores the converted,
 // clamped value, and the field shows the stored value again once it loses the focus.
 
-/** The page's text-to-number conversion: blanks around ignored, "" gives 0, NaN for non-numbers. */
-export function toNumber(text: string): number {
-  return Number(text);
+import { readDecimal } from '../model/textFields';
+
+/** A plain decimal (one decimal comma allowed), blanks around ignored; "" gives 0; null: refused. */
+export function toNumber(text: string): number | null {
+  return text.trim() === '' ? 0 : readDecimal(text);
 }
 
-/** The converted number, or `fallback` when the conversion gives 0 or no number. */
-export function numberOr(text: string, fallback: number): number {
-  return toNumber(text) || fallback;
+/** The converted number, or `fallback` when it is 0; null when the text is refused. */
+export function numberOr(text: string, fallback: number): number | null {
+  const value = toNumber(text);
+  return value === null ? null : value || fallback;
 }
 
-export type NumberRule = (text: string) => number;
+/** The value a text stores, or null: refused, nothing is stored. */
+export type NumberRule = (text: string) => number | null;
 
-const clamp = (value: number, low: number, high: number) => Math.min(high, Math.max(low, value));
+const clamp = (value: number | null, low: number, high: number) =>
+  value === null ? null : Math.min(high, Math.max(low, value));
+const atLeast = (value: number | null, low: number) => (value === null ? null : Math.max(low, value));
 
 /** Each number field's stored value for a text, and what it shows when the key is absent. */
 export const numberRules = {
   roundMinutes: { store: (t: string) => numberOr(t, 0), absent: 0 },
-  dueDays: { store: (t: string) => Math.max(0, numberOr(t, 0)), absent: 30 },
+  dueDays: { store: (t: string) => atLeast(numberOr(t, 0), 0), absent: 30 },
   taxRate: { store: (t: string) => numberOr(t, 0), absent: 18 },
   lockAfterDays: { store: (t: string) => numberOr(t, 0), absent: 0 },
-  idleMinutes: { store: (t: string) => Math.max(1, numberOr(t, 10)), absent: 10 },
+  idleMinutes: { store: (t: string) => atLeast(numberOr(t, 10), 1), absent: 10 },
   pomodoroMinutes: { store: (t: string) => numberOr(t, 0), absent: 0 },
   dailyGoalHours: { store: (t: string) => numberOr(t, 0), absent: 0 },
   timelineIntervalSec: { store: (t: string) => clamp(numberOr(t, 15), 10, 60), absent: 15 },
