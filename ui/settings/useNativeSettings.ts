@@ -108,17 +108,28 @@ export function useNativeSettings(native: boolean): NativeSettings {
     await reloadBackupInfo();
   };
 
-  const testAndSaveObjectStore = async () => {
-    setR2Running(true);
+  // Saves a group, runs its test and toasts the outcome; the running flag keeps the button
+  // off meanwhile, and the reload shows what was stored whatever happened.
+  const saveAndTest = async (
+    setRunning: (running: boolean) => void,
+    patch: Record<string, unknown>,
+    test: () => Promise<unknown>,
+    failurePrefix: string,
+    limit: number,
+  ) => {
+    setRunning(true);
     try {
-      await saveMeta(storePatch());
-      showToast(String(await invokeNative('test_r2')));
+      await saveMeta(patch);
+      showToast(String(await test()));
     } catch (error) {
-      showToast(failureToast('R2 test failed: ', errorText(error), 120));
+      showToast(failureToast(failurePrefix, errorText(error), limit));
     }
-    if (mounted.current) setR2Running(false);
+    if (mounted.current) setRunning(false);
     await reloadBackupInfo();
   };
+
+  const testAndSaveObjectStore = () =>
+    saveAndTest(setR2Running, storePatch(), () => invokeNative('test_r2'), 'R2 test failed: ', 120);
 
   const applyFolderSync = async () => {
     await saveMeta(storePatch());
@@ -136,17 +147,8 @@ export function useNativeSettings(native: boolean): NativeSettings {
     invokeNative('open_backups').catch(() => undefined);
   };
 
-  const sendTestEmail = async () => {
-    setMailRunning(true);
-    try {
-      await saveMeta(emailPatch());
-      showToast(String(await invokeNative('send_test_email')));
-    } catch (error) {
-      showToast(failureToast('Email test failed: ', errorText(error), 140));
-    }
-    if (mounted.current) setMailRunning(false);
-    await reloadBackupInfo();
-  };
+  const sendTestEmail = () =>
+    saveAndTest(setMailRunning, emailPatch(), () => invokeNative('send_test_email'), 'Email test failed: ', 140);
 
   const saveEmailSettings = async () => {
     await saveMeta(emailPatch());
