@@ -72,7 +72,9 @@ describe('invoices with the benchmark data set', () => {
     await entries.rows.first().locator('input[type=checkbox]').check();
     await app.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
     await expect.poll(() => entries.rows.last().getAttribute('data-row')).toBe(String(picked - 1));
-    await entries.rows.last().locator('input[type=checkbox]').click({ modifiers: ['Shift'] });
+    // A click dispatched where the row stands: a pointer click would first scroll the row into
+    // view, and the windowed list redraws under the pointer while it moves.
+    await entries.rows.last().locator('input[type=checkbox]').dispatchEvent('click', { shiftKey: true });
     await expect.poll(() => entries.selectedLine.textContent()).toBe(`${picked} selected · `);
     await app.page.getByRole('button', { name: /^Invoice selected/ }).click();
     const view = new InvoicesPage(app.page);

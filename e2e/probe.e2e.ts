@@ -28,10 +28,12 @@ describe('start-up probe', () => {
   });
 
   it('builds one script and one stylesheet, and the script evaluates no strings', () => {
-    const assets = readdirSync(join(distDir, 'assets'));
+    // Beside the bundled font faces, which live in a folder of their own.
+    const assets = readdirSync(join(distDir, 'assets')).filter((name) => name !== 'fonts');
     expect(assets.filter((name) => name.endsWith('.js'))).toHaveLength(1);
     expect(assets.filter((name) => name.endsWith('.css'))).toHaveLength(1);
     expect(assets).toHaveLength(2);
+    expect(readdirSync(join(distDir, 'assets', 'fonts')).filter((name) => !/\.woff2?$/.test(name))).toEqual([]);
     const script = readFileSync(join(distDir, 'assets', assets.find((name) => name.endsWith('.js'))!), 'utf8');
     expect(script).not.toMatch(/\beval\(|new Function\(/);
   });
