@@ -70,11 +70,17 @@ describe('invoices with the benchmark data set', () => {
     await entries.search.fill('bulk');
     await expect.poll(() => entries.rows.first().locator('input[type=checkbox]').getAttribute('aria-label')).toBe('Select bulk 0');
     await entries.rows.first().locator('input[type=checkbox]').check();
-    await app.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
-    await expect.poll(() => entries.rows.last().getAttribute('data-row')).toBe(String(picked - 1));
-    // A click dispatched where the row stands: a pointer click would first scroll the row into
-    // view, and the windowed list redraws under the pointer while it moves.
-    await entries.rows.last().locator('input[type=checkbox]').dispatchEvent('click', { shiftKey: true });
+    // The row at the end is found by its place in the list, not as the last row drawn, and
+    // clicked where it stands: the windowed list redraws whenever the page scrolls, so a pointer
+    // click that first scrolls its target into view can land on another row.
+    const endBox = app.page.locator(`tr[data-row="${picked - 1}"] input[type=checkbox]`);
+    await expect
+      .poll(async () => {
+        await app.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+        return endBox.count();
+      })
+      .toBe(1);
+    await endBox.dispatchEvent('click', { shiftKey: true });
     await expect.poll(() => entries.selectedLine.textContent()).toBe(`${picked} selected · `);
     await app.page.getByRole('button', { name: /^Invoice selected/ }).click();
     const view = new InvoicesPage(app.page);
