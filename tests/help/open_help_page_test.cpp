@@ -8,23 +8,13 @@
 
 #include "shell/commands/help_address.h"
 #include "shell/dispatch/dispatch.h"
+#include "support/fake_opener.h"
 #include "support/temp_home.h"
 
 extern char** environ;
 
 namespace brevlin {
 namespace {
-
-class RecordingOpener final : public platform::Opener {
- public:
-  Status open(const std::string& target) override {
-    targets.push_back(target);
-    if (error.empty()) return {};
-    return fail(error);
-  }
-  std::vector<std::string> targets;
-  std::string error;
-};
 
 InvokeReply call(CommandContext& context, Json args) {
   InvokeReply out{false, Json()};
@@ -59,7 +49,7 @@ TEST(HelpTopic, KeepsAsciiLettersDigitsAndHyphensInOrder) {
 }
 
 TEST(OpenHelpPage, OpensTheComposedAddressOrRefusesAnEmptyTopic) {
-  RecordingOpener opener;
+  testing::FakeOpener opener;
   CommandContext context;
   context.opener = &opener;
   context.help_base = "https://help.example.com";
@@ -111,7 +101,7 @@ TEST(HelpBase, TheViewsTopicsOpenInstalledPages) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  RecordingOpener opener;
+  testing::FakeOpener opener;
   CommandContext context;
   context.opener = &opener;
   context.help_base = help_base("", (prefix / "bin" / "brevlin").string());
