@@ -1,8 +1,10 @@
 #include "store/db.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace brevlin {
 
@@ -22,7 +24,23 @@ const char* const kSchemaBatch =
 
 namespace {
 constexpr std::size_t kStatementCacheSize = 16;
+constexpr auto kBusyWait = std::chrono::milliseconds(5000);
+
+// Two connections that create the file at the same moment both switch it to WAL. SQLite
+// answers one of them SQLITE_BUSY at once, without its busy handler, because waiting could
+// deadlock; the batch is idempotent, so that connection runs it again until the other is done.
+Status run_schema_batch(Db& db) {
+  const auto deadline = std::chrono::steady_clock::now() + kBusyWait;
+  for (;;) {
+    auto status = db.exec(kSchemaBatch);
+    if (status || (sqlite3_errcode(db.raw()) & 0xff) != SQLITE_BUSY ||
+        std::chrono::steady_clock::now() >= deadline) {
+      return status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
+}  // namespace
 
 Statement::~Statement() {
   if (stmt_ == nullptr) return;
@@ -134,7 +152,7 @@ Result<Db> Db::open_file(const std::string& path) {
     return fail(raw != nullptr ? db.error_text() : sqlite3_errstr(rc));
   }
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, 5000);
+  sqlite3_busy_timeout(raw, static_cast<int>(kBusyWait.count()));
   return db;
 }
 
@@ -144,7 +162,7 @@ Result<Db> open_db(const std::string& path) {
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
   auto db = Db::open_file(path);
   if (!db) return fail("cannot open timesheet.db: " + db.error());
-  if (auto schema = db->exec(kSchemaBatch); !schema) return fail("schema init failed: " + schema.error());
+  if (auto schema = run_schema_batch(*db); !schema) return fail("schema init failed: " + schema.error());
   return db;
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "store/dataset_load.h"
@@ -19,9 +20,10 @@ namespace {
 
 class MetaTest : public ::testing::Test {
  protected:
+  // Throws rather than hand back a failed connection: several tests call it from threads.
   Db open() {
     auto db = open_db(home.db_path());
-    EXPECT_TRUE(db.ok()) << db.error();
+    if (!db.ok()) throw std::runtime_error("open_db failed: " + db.error());
     return std::move(*db);
   }
   std::string secrets_file() const { return (home.brevlin_dir() / ".secrets.json").string(); }

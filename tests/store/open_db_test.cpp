@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "store/db.h"
 #include "support/temp_home.h"
@@ -20,6 +22,27 @@ TEST(OpenDb, CreatesFolderAndBothTables) {
   auto mode = db->prepare("PRAGMA journal_mode");
   ASSERT_TRUE(*mode->step());
   EXPECT_EQ(*mode->text(0), "wal");
+}
+
+// The companion's listener and the window open the same new file at start; before the fix about
+// one pair in twenty-five failed with "schema init failed: database is locked".
+TEST(OpenDb, TwoConnectionsCreatingTheFileAtOnceBothOpen) {
+  for (int round = 0; round < 200; ++round) {
+    testing::TempHome home;
+    std::atomic<bool> go{false};
+    std::string errors[2];
+    std::thread openers[2];
+    for (int i = 0; i < 2; ++i) {
+      openers[i] = std::thread([&, i] {
+        while (!go) std::this_thread::yield();
+        auto db = open_db(home.db_path());
+        if (!db.ok()) errors[i] = db.error();
+      });
+    }
+    go = true;
+    for (auto& opener : openers) opener.join();
+    ASSERT_EQ(errors[0] + errors[1], "") << "round " << round;
+  }
 }
 
 TEST(OpenDb, FailureTexts) {
