@@ -1,12 +1,15 @@
 // Draws only the rows of a long table that are near the viewport. The page itself scrolls, so
 // the window is worked out from where the table body sits in the viewport. Row heights are
 // measured from the drawn rows; the spacers above and below keep the scroll height right.
-import { useCallback, useEffect, useRef, useState, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 
 /** Lists up to this size are drawn whole. */
 export const drawAllBelow = 200;
 const overscan = 5;
 const defaultRowPx = 41;
+// Drawn rows whose mean height differs from the learnt one by less than this keep it: rows differ
+// a little among themselves, and the spacers are right for any height they agree on.
+const relearnPx = 2;
 // The row height and the table's distance from the top of the viewport learnt by the last list
 // drawn. A list drawn again starts from them: its spacers are right from the first draw and do
 // not grow under the reader's scroll position when the new rows are measured, and it draws only
@@ -51,34 +54,53 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     setRange((r) => (r.start === start && r.size === size ? r : { start, size }));
   }, [bodyRef]);
 
-  // Learn the real row height from the first rows drawn, and where the table sits. Reading
-  // sizes forces a layout when the page has changed since the last one, so it waits until the
-  // browser has laid out and painted the new rows itself, and happens once.
+  // Learn the real row height from the rows drawn, and learn it again whenever they change
+  // size (the bundled fonts swap in after the first draw, a busy machine measures late). The
+  // observer reports after the browser's own layout, so reading the heights forces none.
+  // A new height changes every spacer, so the reader keeps their place: as many rows stay
+  // above the viewport's top as before, and a reader at the end stays at the end.
   const measured = useRef(false);
-  useEffect(() => {
-    if (!windowed || measured.current) return;
-    let timer = 0;
-    const frame = requestAnimationFrame(() => {
-      timer = window.setTimeout(() => {
-        const rows = bodyRef.current?.querySelectorAll<HTMLElement>('tr[data-row]') ?? [];
-        if (rows.length === 0) return;
-        let total = 0;
-        rows.forEach((row) => {
-          total += row.offsetHeight;
-        });
-        measured.current = true;
-        if (total > 0) {
-          rowPx.current = total / rows.length;
-          learntRowPx = rowPx.current;
-        }
-        measure();
-      });
+  const keepPlace = useRef<{ by: number } | 'end' | null>(null);
+  const learn = useCallback(() => {
+    const body = bodyRef.current;
+    if (!body || countRef.current <= drawAllBelow) return;
+    const rows = body.querySelectorAll<HTMLElement>('tr[data-row]');
+    let total = 0;
+    rows.forEach((row) => {
+      total += row.offsetHeight;
     });
-    return () => {
-      cancelAnimationFrame(frame);
-      window.clearTimeout(timer);
-    };
+    if (total <= 0) return;
+    const learnt = total / rows.length;
+    if (measured.current && Math.abs(learnt - rowPx.current) < relearnPx) return;
+    measured.current = true;
+    const top = body.getBoundingClientRect().top;
+    const root = document.documentElement;
+    const atEnd = window.scrollY > 0 && window.scrollY >= root.scrollHeight - window.innerHeight - 1;
+    const above = Math.max(0, -top);
+    const rowsAbove = above / rowPx.current;
+    rowPx.current = learnt;
+    learntRowPx = learnt;
+    learntTopPx = Math.max(0, top);
+    keepPlace.current = atEnd ? 'end' : { by: rowsAbove * learnt - above };
+    const start = Math.max(0, Math.floor(rowsAbove) - overscan);
+    setRange({ start, size: windowSize(top, learnt, 2 * overscan) });
+  }, [bodyRef]);
+
+  useLayoutEffect(() => {
+    const place = keepPlace.current;
+    if (place === null) return;
+    keepPlace.current = null;
+    if (place === 'end') window.scrollTo(0, document.documentElement.scrollHeight);
+    else if (place.by !== 0) window.scrollBy(0, place.by);
   });
+
+  useEffect(() => {
+    const body = bodyRef.current;
+    if (!windowed || !body || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(learn);
+    observer.observe(body);
+    return () => observer.disconnect();
+  }, [bodyRef, learn, windowed]);
 
   useEffect(() => {
     if (!windowed) return;
