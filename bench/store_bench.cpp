@@ -1,24 +1,20 @@
 // Measures save_db and load_db on a large data set against Debian's sqlite3 shell doing the
-// same bulk insert and select, and prints the ratios. Each figure is the median of a few
-// repetitions inside this one run, so the ratios compare like with like on this machine.
+// same bulk insert and select, and prints the ratios of the medians.
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "shell/dispatch/dispatch.h"
 #include "store/db.h"
 #include "store/json.h"
 #include "store/saved_collections.h"
+#include "bench_timing.h"
 #include "store_bench_data.h"
 
 namespace fs = std::filesystem;
@@ -26,31 +22,8 @@ using brevlin::Json;
 
 namespace {
 
-constexpr int kRepetitions = 5;
-
-double seconds_of(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Median of kRepetitions runs; `prepare` runs before each and is not timed.
-double median_seconds(const std::function<void()>& prepare, const std::function<void()>& work) {
-  std::vector<double> times;
-  for (int i = 0; i < kRepetitions; ++i) {
-    prepare();
-    times.push_back(seconds_of(work));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-void must(bool ok, const std::string& what) {
-  if (!ok) {
-    std::cerr << "benchmark failed: " << what << "\n";
-    std::exit(1);
-  }
-}
+using brevlin::bench::median_ms;
+using brevlin::bench::must;
 
 Json invoke(brevlin::CommandContext& context, const std::string& name, Json args) {
   Json value;
@@ -119,28 +92,28 @@ int main() {
   brevlin::CommandContext context;
   context.db_path = &path;
 
-  const double save_empty = median_seconds([&] { fresh_database(db_path); },
+  const double save_empty = median_ms([&] { fresh_database(db_path); },
                                            [&] { invoke(context, "save_db", {{"data", dataset}}); });
-  const double resave = median_seconds([&] { invoke(context, "save_db", {{"data", dataset}}); },
+  const double resave = median_ms([&] { invoke(context, "save_db", {{"data", dataset}}); },
                                        [&] { invoke(context, "save_db", {{"data", changed}}); });
   std::size_t loaded_bytes = 0;
-  const double load = median_seconds([] {}, [&] { loaded_bytes = invoke(context, "load_db", Json::object()).get_ref<const std::string&>().size(); });
+  const double load = median_ms([] {}, [&] { loaded_bytes = invoke(context, "load_db", Json::object()).get_ref<const std::string&>().size(); });
 
-  const double shell_insert = median_seconds([&] { fresh_database(shell_db); },
+  const double shell_insert = median_ms([&] { fresh_database(shell_db); },
                                              [&] { run_shell("sqlite3 '" + shell_db + "' < '" + script_path + "'"); });
-  const double shell_select = median_seconds(
+  const double shell_select = median_ms(
       [] {}, [&] {
         run_shell("sqlite3 '" + shell_db + "' 'SELECT collection, data FROM items ORDER BY collection, seq' > /dev/null");
       });
 
   std::printf("data set: %.1f MB sent, %.1f MB loaded\n", dataset.size() / 1e6, loaded_bytes / 1e6);
-  std::printf("save_db into an empty database: %7.1f ms (%.2fx the shell's bulk insert)\n", save_empty * 1e3,
+  std::printf("save_db into an empty database: %7.1f ms (%.2fx the shell's bulk insert)\n", save_empty,
               save_empty / shell_insert);
   std::printf("save_db with one entry changed: %7.1f ms (%.2fx the shell's bulk insert; goal <= 1.00x)\n",
-              resave * 1e3, resave / shell_insert);
-  std::printf("load_db:                        %7.1f ms (%.2fx the shell's select; goal <= 1.50x)\n", load * 1e3,
+              resave, resave / shell_insert);
+  std::printf("load_db:                        %7.1f ms (%.2fx the shell's select; goal <= 1.50x)\n", load,
               load / shell_select);
-  std::printf("sqlite3 shell: bulk insert %.1f ms, select %.1f ms\n", shell_insert * 1e3, shell_select * 1e3);
+  std::printf("sqlite3 shell: bulk insert %.1f ms, select %.1f ms\n", shell_insert, shell_select);
   fs::remove_all(root);
   return 0;
 }
