@@ -1,0 +1,171 @@
+// The real application, started by WebKitWebDriver with a HOME of its own: launch to the first
+// drawn screen with an empty database and to Today with the benchmark data set (30,000 entries)
+// in timesheet.db, and load_db and a save through the page bridge, timed inside the page. Each
+// figure is printed with its goal, the median of a few runs with every run beside it.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, describe, expect, it } from 'vitest';
+import { repoRoot } from '../e2e/support/paths';
+import { largeDataSet } from '../ui/model/testing/largeDataSet';
+
+const binary = process.env.BREVLIN_BINARY ?? join(repoRoot, 'build', 'brevlin');
+const runs = 5;
+
+interface Driver {
+  base: string;
+  child: ChildProcess;
+  home: string;
+}
+
+const drivers: Driver[] = [];
+
+async function send(driver: Driver, method: string, path: string, body?: unknown): Promise<unknown> {
+  const reply = await fetch(driver.base + path, {
+    method,
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const parsed = (await reply.json()) as { value: unknown };
+  if (!reply.ok) throw new Error(`${method} ${path}: ${JSON.stringify(parsed.value).slice(0, 300)}`);
+  return parsed.value;
+}
+
+/** WebKitWebDriver on a fresh HOME under a session bus of its own. */
+async function startDriver(port: number): Promise<Driver> {
+  const home = mkdtempSync(join(tmpdir(), 'brevlin-bench-home-'));
+  const env: NodeJS.ProcessEnv = { ...process.env, HOME: home };
+  delete env.DBUS_SESSION_BUS_ADDRESS;
+  const child = spawn('dbus-run-session', ['--', 'WebKitWebDriver', `--port=${port}`], { env, stdio: 'ignore', detached: true });
+  const driver = { base: `http://127.0.0.1:${port}`, child, home };
+  drivers.push(driver);
+  for (let i = 0; i < 100; i++) {
+    try {
+      await send(driver, 'GET', '/status');
+      return driver;
+    } catch {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  throw new Error('WebKitWebDriver did not start');
+}
+
+/** Runs `script` as an async function body in the page; it ends by calling `done(value)`. */
+function run(driver: Driver, session: string, script: string, args: unknown[] = []): Promise<unknown> {
+  return send(driver, 'POST', `/session/${session}/execute/async`, {
+    script: `const done = arguments[arguments.length - 1]; ${script}`,
+    args,
+  });
+}
+
+/** Starts the application and times the launch until `selector` is drawn. */
+async function launch(driver: Driver, selector: string): Promise<{ session: string; ms: number }> {
+  const started = performance.now();
+  const created = (await send(driver, 'POST', '/session', {
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
+  })) as { sessionId: string };
+  const session = created.sessionId;
+  const drawn = `const wanted = ${JSON.stringify(selector)};
+    const check = () => document.querySelector(wanted)
+      ? requestAnimationFrame(() => requestAnimationFrame(() => done(true)))
+      : setTimeout(check, 5);
+    check();`;
+  const deadline = started + 120_000;
+  for (;;) {
+    try {
+      if ((await run(driver, session, drawn)) === true) break;
+    } catch (error) {
+      // The page is still being loaded.
+      if (performance.now() > deadline) throw error;
+    }
+  }
+  return { session, ms: performance.now() - started };
+}
+
+async function quit(driver: Driver, session: string): Promise<void> {
+  await send(driver, 'DELETE', `/session/${session}`);
+}
+
+function report(label: string, goalMs: number, times: number[]): void {
+  const sorted = [...times].sort((a, b) => a - b);
+  const median = sorted[Math.floor(sorted.length / 2)]!;
+  console.log(`${label}: ${median.toFixed(0)} ms (goal <= ${goalMs} ms; runs ${times.map((t) => t.toFixed(0)).join(', ')})`);
+}
+
+afterAll(() => {
+  for (const driver of drivers) {
+    if (driver.child.pid !== undefined) process.kill(-driver.child.pid, 'SIGTERM');
+    rmSync(driver.home, { recursive: true, force: true });
+  }
+});
+
+describe('the real application', () => {
+  it('launches, loads and saves', async () => {
+    expect(existsSync(binary), `${binary} (build it with scripts/build.sh)`).toBe(true);
+    const port = 46000 + (process.pid % 2000);
+    const empty = await startDriver(port);
+    const emptyLaunches: number[] = [];
+    for (let i = 0; i < runs; i++) {
+      const { session, ms } = await launch(empty, '.ob-wrap');
+      emptyLaunches.push(ms);
+      await quit(empty, session);
+    }
+
+    const full = await startDriver(port + 1);
+    const db = largeDataSet();
+    db.settings.onboarded = true;
+    const data = JSON.stringify(db);
+    const first = await launch(full, '.ob-wrap');
+    expect(await run(full, first.session, "window.__BREVLIN__.invoke('save_db', { data: arguments[0] }).then(() => done('saved'), done);", [data])).toBe('saved');
+    await quit(full, first.session);
+
+    const launches: number[] = [];
+    const loads: number[] = [];
+    const saves: number[] = [];
+    const pageBlocks: number[] = [];
+    for (let i = 0; i < runs; i++) {
+      const { session, ms } = await launch(full, '.headrow .big');
+      launches.push(ms);
+      await new Promise((resolve) => setTimeout(resolve, 1_000));
+      const timed = (await run(
+        full,
+        session,
+        `const bridge = window.__BREVLIN__;
+        let started = performance.now();
+        const text = await bridge.invoke('load_db', {});
+        const load = performance.now() - started;
+        const set = JSON.parse(text);
+        set.entries[0].note = 'changed ' + performance.now();
+        // The longest time the page's thread is held while the save runs: a task every 5 ms.
+        let longest = 0;
+        let last = performance.now();
+        let beating = true;
+        const beat = () => {
+          const now = performance.now();
+          longest = Math.max(longest, now - last);
+          last = now;
+          if (beating) setTimeout(beat, 5);
+        };
+        setTimeout(beat, 5);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        started = performance.now();
+        last = started;
+        await bridge.invoke('save_db', { data: JSON.stringify(set) });
+        const save = performance.now() - started;
+        beating = false;
+        done({ load, save, longest, chars: text.length });`,
+      )) as { load: number; save: number; longest: number; chars: number };
+      expect(timed.chars).toBeGreaterThan(1_000_000);
+      loads.push(timed.load);
+      saves.push(timed.save);
+      pageBlocks.push(timed.longest);
+      await quit(full, session);
+    }
+    report('launch to the first screen drawn, empty database', 800, emptyLaunches);
+    report('launch to Today drawn, 30,000 entries', 1_500, launches);
+    report('load_db through the page bridge', 150, loads);
+    report('a save through the page bridge (stringify, save_db, reply)', 200, saves);
+    report("longest hold of the page's thread during that save", 50, pageBlocks);
+  });
+});
