@@ -3,6 +3,7 @@ import { afterEach, describe, it } from 'vitest';
 import { openNative, type NativeApp } from './support/modes';
 import { ShellPage } from './support/shellPage';
 import { flows, T0, type SavedSet } from './support/views/flows';
+import { estimateFlows } from './support/views/estimateFlows';
 import { invoiceFlows } from './support/views/invoiceFlows';
 
 let app: NativeApp | null = null;
@@ -13,7 +14,7 @@ afterEach(async () => {
 });
 
 describe('views against the database', () => {
-  for (const flow of [...flows, ...invoiceFlows]) {
+  for (const flow of [...flows, ...invoiceFlows, ...estimateFlows]) {
     it(flow.name, async () => {
       app = await openNative(flow.seed, { clockAt: new Date(T0) }, flow.hash ?? '');
       const shell = new ShellPage(app.page);

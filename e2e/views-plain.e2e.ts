@@ -3,12 +3,13 @@ import { describe, it } from 'vitest';
 import { usePlainSite } from './support/plainSite';
 import { ShellPage } from './support/shellPage';
 import { flows, T0, type SavedSet } from './support/views/flows';
+import { estimateFlows } from './support/views/estimateFlows';
 import { invoiceFlows } from './support/views/invoiceFlows';
 
 const plain = usePlainSite();
 
 describe('views in the browser', () => {
-  for (const flow of [...flows, ...invoiceFlows]) {
+  for (const flow of [...flows, ...invoiceFlows, ...estimateFlows]) {
     it(flow.name, async () => {
       const app = await plain.open(flow.seed, { clockAt: new Date(T0) }, flow.hash ?? '');
       const shell = new ShellPage(app.page);

@@ -1,6 +1,7 @@
 import { useMemo, useState } from 'react';
 import { formatMoney } from '../model/money';
 import type { mutateDataSet } from '../model/store';
+import { numberOrZero } from '../model/textFields';
 import { showToast } from '../model/toast';
 import type { DataSet, Invoice, RecordId } from '../model/types';
 import { builderPreview, builderTotals, createDraftInvoice } from './builderPreview';
@@ -13,12 +14,6 @@ export interface InvoiceBuilderViewProps {
   go: (view: string) => void;
 }
 
-/** The tax field's percent: its number, or 0 when it is empty or not a number. */
-export function taxFieldPercent(text: string): number {
-  const value = Number(text);
-  return text.trim() === '' || !Number.isFinite(value) ? 0 : value;
-}
-
 /** One draft invoice for one client from the entries picked in the entries view. */
 export function InvoiceBuilderView({ db, mutate, selected, setSelected, go }: InvoiceBuilderViewProps) {
   const { settings } = db;
@@ -27,7 +22,7 @@ export function InvoiceBuilderView({ db, mutate, selected, setSelected, go }: In
   const [omitUpi, setOmitUpi] = useState(false);
   // The lines follow the data set and the selection; an option only changes the totals.
   const preview = useMemo(() => builderPreview(db, selected), [db, selected]);
-  const taxPercent = taxFieldPercent(taxText);
+  const taxPercent = numberOrZero(taxText);
   const totals = useMemo(() => builderTotals(db, preview.lines, taxPercent), [db, preview.lines, taxPercent]);
   const money = (amount: number) => formatMoney(preview.currency, amount);
   const { lines } = preview;

@@ -55,7 +55,7 @@ describe('InvoicesView', () => {
   it('lists newest first with chips and the buttons each status offers', () => {
     seed();
     const { container } = render(<List />);
-    const numbers = [...container.querySelectorAll('tbody tr')].map((r) => r.querySelector('.mono')!.textContent);
+    const numbers = [...container.querySelectorAll('table:not(.recurring) tbody tr')].map((r) => r.querySelector('.mono')!.textContent);
     expect(numbers).toEqual(['INV-0003', 'INV-0002', 'INV-0001']);
     expect(within(row('INV-0001')).getByText('DRAFT').className).toBe('chip draft');
     expect(within(row('INV-0001')).getByText('Mark sent')).toBeTruthy();
@@ -95,7 +95,7 @@ describe('InvoicesView', () => {
     expect(screen.queryByText('INV-0002')).toBeNull();
     expect(screen.getByText('INV-0001')).toBeTruthy();
     rerender(<List search="0002" />);
-    expect(container.querySelectorAll('tbody tr')).toHaveLength(1);
+    expect(container.querySelectorAll('table:not(.recurring) tbody tr')).toHaveLength(1);
     rerender(<List search="nothing" />);
     expect(screen.queryByText(/No invoices yet/)).toBeNull();
   });

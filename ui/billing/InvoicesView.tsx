@@ -21,6 +21,7 @@ import {
 import { invoiceDocument } from './invoiceDocument';
 import { shownInvoices } from './invoiceList';
 import { InvoiceRow, type InvoiceRowActions } from './InvoiceRow';
+import { RecurringSection } from './RecurringSection';
 
 export interface InvoicesViewProps {
   db: DataSet;
@@ -37,7 +38,7 @@ export const exportedToast = 'Invoice opened in your browser — print or save a
 export const exportFailedToast = 'Native export failed — falling back to in-app print.';
 
 /** Every invoice, newest first, carried through its life from the row buttons and menu. */
-export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: InvoicesViewProps) {
+export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona }: InvoicesViewProps) {
   const shown = useMemo(() => shownInvoices(db, search), [db.invoices, db.clients, search]);
   const clientName = useMemo(() => new Map(db.clients.map((c) => [c.id, c.name] as const)), [db.clients]);
   const now = Date.now();
@@ -171,7 +172,7 @@ export function InvoicesView({ db, mutate, go, search, setCtxMenu, persona }: In
           <SpacerRow height={rows.after} columns={7} />
         </tbody>
       </table>
-      {/* The recurring-invoices section goes here, below the list; it deletes through `del`. */}
+      <RecurringSection db={db} mutate={mutate} del={del} />
     </div>
   );
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { roundHalfUp, roundProduct, roundRatio, roundWithPercent, sumExact } from './decimal';
+import { productExact, roundHalfUp, roundProduct, roundRatio, roundWithPercent, sumExact } from './decimal';
 
 describe('roundHalfUp', () => {
   it.each([
@@ -60,6 +60,17 @@ describe('exact sums and products', () => {
     [123.45, 6.78, 3, 836.991],
   ])('roundProduct(%s, %s, %i) = %s', (a, b, d, expected) => {
     expect(roundProduct(a, b, d)).toBe(expected);
+  });
+
+  it.each([
+    [3, 19.99, 59.97],
+    [1.1, 1.1, 1.21], // a binary product gives 1.2100000000000002
+    [1.5, 0.1, 0.15],
+    [-2, 0.35, -0.7],
+    [0, -4, 0], // no -0
+    [1e-7, 3, 3e-7], // seven decimals: the text form
+  ])('productExact(%s, %s) = %s', (a, b, expected) => {
+    expect(productExact(a, b)).toBe(expected);
   });
 
   it.each([

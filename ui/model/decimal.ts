@@ -139,6 +139,12 @@ export function roundProduct(a: number, b: number, decimals: number): number {
   return toNumber(roundDecimal(multiply(toDecimal(a), toDecimal(b)), decimals));
 }
 
+/** a x b, computed exactly on the decimal values, unrounded, as the nearest number (1.1 x 1.1 is 1.21). */
+export function productExact(a: number, b: number): number {
+  if (!allFinite([a, b])) return a * b;
+  return toNumber(multiply(toDecimal(a), toDecimal(b)));
+}
+
 /** amount x (1 + percent / 100), computed exactly, rounded half up to `decimals` places. */
 export function roundWithPercent(amount: number, percent: number, decimals: number): number {
   if (!allFinite([amount, percent])) return amount * (1 + percent / 100);

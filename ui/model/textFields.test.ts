@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { readAmountField, readDecimal } from './textFields';
+import { numberOrZero, readAmountField, readDecimal } from './textFields';
 
 describe('readDecimal', () => {
   it.each([
@@ -40,5 +40,19 @@ describe('readAmountField', () => {
     [' 1e3 ', budget, { error: 'Budget: "1e3" is not a number. Type digits with one decimal point or comma, like 92.50.' }],
   ])('%j as %o gives %o', (text, rule, result) => {
     expect(readAmountField(text, rule)).toEqual(result);
+  });
+});
+
+describe('numberOrZero', () => {
+  it.each([
+    ['18', 18],
+    ['2.5', 2.5],
+    ['-3', -3],
+    ['', 0],
+    ['  ', 0],
+    ['abc', 0],
+    ['Infinity', 0],
+  ])('%j counts %s', (text, value) => {
+    expect(numberOrZero(text)).toBe(value);
   });
 });

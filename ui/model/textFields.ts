@@ -30,6 +30,12 @@ export function readDecimal(text: string): number | null {
   return Number.isFinite(value) ? value : null;
 }
 
+/** A number field's value: its number, or 0 when it is empty or not a number. */
+export function numberOrZero(text: string): number {
+  const value = Number(text);
+  return text.trim() === '' || !Number.isFinite(value) ? 0 : value;
+}
+
 export interface NumberFieldRule {
   /** The field's name at the start of a sentence: "Rate", "Budget". */
   name: string;

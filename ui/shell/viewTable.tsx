@@ -9,6 +9,8 @@ import type { DeleteHandler } from './undo';
 import { PendingView } from './PendingView';
 import { parseEntriesCsv, type EntriesCsvParse } from '../model/csvEntries';
 import { ImportView } from '../import/ImportView';
+import { EstimateBuilderView } from '../billing/EstimateBuilderView';
+import { EstimatesView } from '../billing/EstimatesView';
 import { InvoiceBuilderView } from '../billing/InvoiceBuilderView';
 import { InvoicesView } from '../billing/InvoicesView';
 import { ClientsView } from '../clients/ClientsView';
@@ -127,7 +129,7 @@ export const viewTable: readonly ViewRow[] = [
     id: 'estimates',
     nav: { group: 'Money', label: () => 'Estimates', icon: '✎' },
     title: (persona) => persona.estimate.title,
-    render: () => <PendingView />,
+    render: (p) => <EstimatesView db={p.db} mutate={p.mutate} go={p.go} del={p.del} persona={p.persona} />,
   },
   {
     id: 'invoices',
@@ -186,7 +188,7 @@ export const viewTable: readonly ViewRow[] = [
   {
     id: 'builder-est',
     title: (persona) => persona.estimate.button,
-    render: () => <PendingView />,
+    render: (p) => <EstimateBuilderView db={p.db} mutate={p.mutate} go={p.go} persona={p.persona} />,
   },
 ];
 

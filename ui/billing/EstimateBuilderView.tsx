@@ -1,0 +1,156 @@
+import { useState } from 'react';
+import { formatMoney } from '../model/money';
+import type { Persona } from '../model/personas';
+import { clientCurrency } from '../model/projectCurrency';
+import type { mutateDataSet } from '../model/store';
+import { numberOrZero } from '../model/textFields';
+import { showToast } from '../model/toast';
+import type { DataSet, Estimate } from '../model/types';
+import {
+  blankEstimateLine,
+  estimateLineAmount,
+  estimateNoun,
+  estimateTaxLabel,
+  estimateTotals,
+  pricedLines,
+  saveEstimate,
+  type EstimateLineInput,
+} from './estimateRules';
+
+export interface EstimateBuilderViewProps {
+  db: DataSet;
+  mutate: typeof mutateDataSet;
+  go: (view: string) => void;
+  persona: Persona;
+}
+
+export const estimateRefusedToast = 'Pick a client and at least one priced line.';
+
+/** Writes a new estimate from free lines of quantity x rate; leaving it discards the lines. */
+export function EstimateBuilderView({ db, mutate, go, persona }: EstimateBuilderViewProps) {
+  const [clientId, setClientId] = useState(() => db.clients[0]?.id ?? '');
+  const [lines, setLines] = useState<EstimateLineInput[]>(() => [{ ...blankEstimateLine }]);
+  const [taxText, setTaxText] = useState(() => String(db.settings.taxRate ?? 18));
+  const noun = estimateNoun(persona);
+  const currency = clientCurrency(db, clientId);
+  const money = (amount: number) => formatMoney(currency, amount);
+  const taxPercent = numberOrZero(taxText);
+  const totals = estimateTotals(db.settings, pricedLines(lines), taxPercent);
+
+  const setLine = (index: number, field: keyof EstimateLineInput, value: string) =>
+    setLines((current) => current.map((line, i) => (i === index ? { ...line, [field]: value } : line)));
+
+  const save = () => {
+    let saved: Estimate | null = null;
+    mutate((draft) => {
+      saved = saveEstimate(draft, { clientId, lines, taxPercent });
+    });
+    const estimate = saved as Estimate | null;
+    if (!estimate) {
+      showToast(estimateRefusedToast);
+      return;
+    }
+    showToast(`${noun} ${estimate.number} saved as draft.`);
+    go('estimates');
+  };
+
+  return (
+    <div>
+      <div className="headrow">
+        <h1>{persona.estimate.button}</h1>
+        {db.clients.length > 0 && (
+          <select aria-label="Client" value={clientId} onChange={(e) => setClientId(e.target.value)}>
+            {db.clients.map((c) => (
+              <option key={c.id} value={c.id}>
+                {c.name}
+              </option>
+            ))}
+          </select>
+        )}
+      </div>
+      {db.clients.length === 0 ? (
+        <div className="empty card">Add a client first.</div>
+      ) : (
+        <>
+          <table className="grid">
+            <thead>
+              <tr>
+                <th>Description</th>
+                <th className="num">Qty</th>
+                <th className="num">Rate</th>
+                <th className="num">Amount</th>
+                <th />
+              </tr>
+            </thead>
+            <tbody>
+              {lines.map((line, i) => (
+                <tr key={i}>
+                  <td>
+                    <input
+                      aria-label={`Line ${i + 1} description`}
+                      placeholder={persona.estimate.lineHint}
+                      value={line.description}
+                      onChange={(e) => setLine(i, 'description', e.target.value)}
+                    />
+                  </td>
+                  <td className="num">
+                    <input
+                      type="number"
+                      aria-label={`Line ${i + 1} quantity`}
+                      style={{ width: 70 }}
+                      value={line.quantity}
+                      onChange={(e) => setLine(i, 'quantity', e.target.value)}
+                    />
+                  </td>
+                  <td className="num">
+                    <input
+                      type="number"
+                      aria-label={`Line ${i + 1} rate`}
+                      style={{ width: 90 }}
+                      value={line.rate}
+                      onChange={(e) => setLine(i, 'rate', e.target.value)}
+                    />
+                  </td>
+                  <td className="num mono">{money(estimateLineAmount(line))}</td>
+                  <td>
+                    <button
+                      type="button"
+                      className="linkbtn"
+                      title="Remove line"
+                      onClick={() => setLines((current) => current.filter((_, j) => j !== i))}
+                    >
+                      ✕
+                    </button>
+                  </td>
+                </tr>
+              ))}
+              <tr>
+                <td colSpan={5}>
+                  <button type="button" className="btn sm" onClick={() => setLines((current) => [...current, { ...blankEstimateLine }])}>
+                    ＋ Add line
+                  </button>
+                </td>
+              </tr>
+            </tbody>
+          </table>
+          <div style={{ textAlign: 'right', marginTop: 16, display: 'flex', gap: 12, justifyContent: 'flex-end', alignItems: 'center' }}>
+            <span>
+              {estimateTaxLabel(db.settings)} %{' '}
+              <input
+                className="taxin"
+                type="number"
+                aria-label="Tax percent"
+                value={taxText}
+                onChange={(e) => setTaxText(e.target.value)}
+              />
+            </span>
+            <b className="mono estimate-total">Total {money(totals.total)}</b>
+            <button type="button" className="btn primary" onClick={save}>
+              Save {noun.toLowerCase()}
+            </button>
+          </div>
+        </>
+      )}
+    </div>
+  );
+}
