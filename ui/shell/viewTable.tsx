@@ -6,13 +6,13 @@ import type { DataSet, RunningTimer, TimeEntry } from '../model/types';
 import type { Persona } from '../model/personas';
 import type { SetContextMenu } from './ContextMenu';
 import type { DeleteHandler } from './undo';
-import { PendingView } from './PendingView';
 import { parseEntriesCsv, type EntriesCsvParse } from '../model/csvEntries';
 import { ImportView } from '../import/ImportView';
 import { EstimateBuilderView } from '../billing/EstimateBuilderView';
 import { EstimatesView } from '../billing/EstimatesView';
 import { InvoiceBuilderView } from '../billing/InvoiceBuilderView';
 import { InvoicesView } from '../billing/InvoicesView';
+import { ExpensesView } from '../billing/ExpensesView';
 import { ClientsView } from '../clients/ClientsView';
 import { ReportsView } from '../reports/ReportsView';
 import { isEntryLocked } from '../model/entryLock';
@@ -151,7 +151,7 @@ export const viewTable: readonly ViewRow[] = [
     id: 'expenses',
     nav: { group: 'Money', label: (persona) => persona.expenseNoun, icon: '₿', badge: 'unbilledExpenses' },
     title: (persona) => persona.expenseNoun,
-    render: () => <PendingView />,
+    render: (p) => <ExpensesView db={p.db} mutate={p.mutate} />,
   },
   {
     id: 'reports',
