@@ -7,9 +7,8 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { openNative, type NativeApp } from './support/modes';
 import { pdfText } from './support/reports/peers';
 import { hostileNames, reportSet } from './support/reports/reportSeed';
-import { ShellPage } from './support/shellPage';
+import { reportsOn, toastIs, type ReportsApp } from './support/reports/reportsOn';
 import { T0 } from './support/views/flows';
-import { ReportsPage } from './support/views/reportsPage';
 
 let app: NativeApp | null = null;
 const written: string[] = [];
@@ -20,17 +19,9 @@ afterEach(async () => {
   for (const path of written.splice(0)) rmSync(path, { recursive: true, force: true });
 });
 
-async function openReports(): Promise<{ reports: ReportsPage; shell: ShellPage }> {
+async function openReports(): Promise<ReportsApp> {
   app = await openNative(reportSet(), { clockAt: new Date(T0) }, 'reports', { fakeOpener: true });
-  const shell = new ShellPage(app.page);
-  await shell.waitLoaded();
-  const reports = new ReportsPage(app.page);
-  await reports.summary.waitFor();
-  return { reports, shell };
-}
-
-async function toastIs(shell: ShellPage, text: string): Promise<void> {
-  await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe(text);
+  return reportsOn(app);
 }
 
 describe('reports against the database', () => {

@@ -7,9 +7,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { usePlainSite } from './support/plainSite';
 import { libreOfficeCsv, pdfText, pythonCsvRows, typedCsvCells } from './support/reports/peers';
 import { hostileNames, reportSet } from './support/reports/reportSeed';
-import { ShellPage } from './support/shellPage';
+import { reportsOn, toastIs, type ReportsApp } from './support/reports/reportsOn';
 import { T0 } from './support/views/flows';
-import { ReportsPage } from './support/views/reportsPage';
 
 const plain = usePlainSite({ failOnPageErrors: true });
 let work = '';
@@ -21,18 +20,7 @@ afterAll(() => {
   rmSync(work, { recursive: true, force: true });
 });
 
-async function openReports(): Promise<{ reports: ReportsPage; shell: ShellPage }> {
-  const app = await plain.open(reportSet(), { clockAt: new Date(T0) }, 'reports');
-  const shell = new ShellPage(app.page);
-  await shell.waitLoaded();
-  const reports = new ReportsPage(app.page);
-  await reports.summary.waitFor();
-  return { reports, shell };
-}
-
-async function toastIs(shell: ShellPage, text: string): Promise<void> {
-  await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe(text);
-}
+const openReports = async (): Promise<ReportsApp> => reportsOn(await plain.open(reportSet(), { clockAt: new Date(T0) }, 'reports'));
 
 const projectRows = [
   ['Site', 'Acme', '4h', '100%', '5.00', '$300'],
@@ -48,8 +36,8 @@ describe('reports in the browser', () => {
     const { reports } = await openReports();
     expect([await reports.from.inputValue(), await reports.to.inputValue()]).toEqual(['2026-06-01', '2026-06-10']);
     expect(await reports.summary.textContent()).toBe('9.1h tracked · 7 entries · unbilled 5 entries ($397.5)');
-    expect(await reports.dayBars.count()).toBe(10);
-    expect(await reports.dayBars.nth(1).getAttribute('title')).toBe('2026-06-02 — 3.0h');
+    expect(await reports.dayBarCount()).toBe(10);
+    expect(await reports.dayBarTitle(1)).toBe('2026-06-02 — 3.0h');
     expect(await reports.tableRows('By project')).toEqual(projectRows);
     expect(await reports.tableRows('By client')).toEqual([
       ['Acme', '6.50'],
@@ -59,12 +47,12 @@ describe('reports in the browser', () => {
 
     await reports.setRange('2026-05-01', '2026-06-02');
     expect(await reports.summary.textContent()).toBe('8.0h tracked · 2 entries · unbilled 2 entries ($800)');
-    expect(await reports.dayBars.count()).toBe(33);
+    expect(await reports.dayBarCount()).toBe(33);
     await reports.page.getByRole('button', { name: 'Last 7 days', exact: true }).click();
     expect([await reports.from.inputValue(), await reports.to.inputValue()]).toEqual(['2026-06-03', '2026-06-02']);
     expect(await reports.summary.textContent()).toBe('0.0h tracked · 0 entries · unbilled 0 entries (₹0)');
     expect(await reports.tableRows('By project')).toEqual([['No time in range.']]);
-    expect(await reports.dayBars.count()).toBe(1);
+    expect(await reports.dayBarCount()).toBe(1);
   });
 
   it('saves a range as a preset, applies it, and deletes it with undo', async () => {

@@ -13,30 +13,39 @@ function point(angle: number): string {
 }
 
 /**
+ * The wedges of one colour as one outline each (a range can hold hundreds of projects, eight
+ * colours); a wedge that holds all the hours is a full disc, since an arc back to its own start
+ * would draw nothing.
+ */
+function wedgeOutlines(byProject: readonly ProjectFigures[], totalH: Hours): { discs: string[]; outlines: string[] } {
+  const discs: string[] = [];
+  const outlines = donutColors.map(() => '');
+  let angle = -Math.PI / 2;
+  byProject.forEach((p, i) => {
+    const fraction = totalH > 0 ? p.h / totalH : 0;
+    const from = angle;
+    angle += fraction * 2 * Math.PI;
+    const color = i % donutColors.length;
+    if (fraction >= 1) discs.push(donutColors[color]!);
+    else outlines[color] += `M${c} ${c} L${point(from)} A${radius} ${radius} 0 ${fraction > 0.5 ? 1 : 0} 1 ${point(angle)} Z`;
+  });
+  return { discs, outlines };
+}
+
+/**
  * A donut of each project's share of the hours, clockwise from the top, with the total inside;
  * its description names every project with its hours for screen readers.
  */
 export const HoursDonut = memo(function HoursDonut({ byProject, totalH }: { byProject: readonly ProjectFigures[]; totalH: Hours }) {
-  let angle = -Math.PI / 2;
-  const wedges = byProject.map((p, i) => {
-    const fraction = totalH > 0 ? p.h / totalH : 0;
-    const from = angle;
-    angle += fraction * 2 * Math.PI;
-    return { p, color: donutColors[i % donutColors.length]!, fraction, d: `M${c} ${c} L${point(from)} A${radius} ${radius} 0 ${fraction > 0.5 ? 1 : 0} 1 ${point(angle)} Z` };
-  });
   const label = (p: ProjectFigures) => `${p.name || '(no name)'} — ${oneDecimal(p.h)}h`;
+  const { discs, outlines } = byProject.length === 1 ? { discs: [donutColors[0]!], outlines: [] } : wedgeOutlines(byProject, totalH);
   return (
     <svg width={120} height={120} viewBox="0 0 120 120" role="img" aria-label="Hours by project">
       <desc>{byProject.map(label).join(', ')}</desc>
-      {wedges.map((w, i) =>
-        // One project, or one holding all the hours, is a full disc: an arc back to its own
-        // start would draw nothing.
-        wedges.length === 1 || w.fraction >= 1 ? (
-          <circle key={i} cx={c} cy={c} r={radius} fill={w.color} />
-        ) : (
-          <path key={i} d={w.d} fill={w.color} stroke="var(--card)" strokeWidth={1.5} />
-        ),
-      )}
+      {discs.map((color, i) => (
+        <circle key={`disc${i}`} cx={c} cy={c} r={radius} fill={color} />
+      ))}
+      {outlines.map((d, i) => d !== '' && <path key={i} d={d} fill={donutColors[i]} stroke="var(--card)" strokeWidth={1.5} />)}
       <circle cx={c} cy={c} r={26} fill="var(--card)" />
       <text x={c} y={58} textAnchor="middle" fontFamily="IBM Plex Mono" fontSize={11} fontWeight={600} fill="var(--ink)">
         {oneDecimal(totalH)}h

@@ -2,6 +2,7 @@
 // project tables draw only the rows near the viewport once a range holds hundreds of projects.
 import { useRef, type ReactNode } from 'react';
 import { roundHalfUp } from '../model/decimal';
+import { SpacerRow } from '../tracking/SpacerRow';
 import { useWindowedRows } from '../tracking/useWindowedRows';
 import { formatMoney } from '../model/money';
 import type { ReportFigures, ProjectFigures } from './reportFigures';
@@ -26,18 +27,13 @@ function BudgetBar({ percent }: { percent: number }) {
 function WindowedBody({ count, columns, row, children }: { count: number; columns: number; row: (index: number) => ReactNode; children?: ReactNode }) {
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const rows = useWindowedRows(count, bodyRef);
-  const spacer = (height: number) => (
-    <tr aria-hidden="true">
-      <td colSpan={columns} style={{ height, padding: 0, border: 'none' }} />
-    </tr>
-  );
   const drawn: ReactNode[] = [];
   for (let i = rows.start; i < rows.end; i++) drawn.push(row(i));
   return (
     <tbody ref={bodyRef}>
-      {rows.before > 0 && spacer(rows.before)}
+      <SpacerRow height={rows.before} columns={columns} />
       {drawn}
-      {rows.after > 0 && spacer(rows.after)}
+      <SpacerRow height={rows.after} columns={columns} />
       {children}
     </tbody>
   );

@@ -28,7 +28,14 @@ const fromField = () => screen.getByLabelText('From') as HTMLInputElement;
 const toField = () => screen.getByLabelText('To') as HTMLInputElement;
 // Role queries walk the whole tree in jsdom; these look the parts up by their markup.
 const dayChart = () => document.querySelector<HTMLElement>('[role="img"][aria-label="Hours per day"]')!;
-const dayBars = () => [...dayChart().children] as HTMLElement[];
+const outline = (kind: 'idle' | 'worked') => dayChart().querySelector(kind === 'worked' ? 'path.day-bar.worked' : 'path.day-bar:not(.worked)')!.getAttribute('d')!;
+const barCount = (kind: 'idle' | 'worked') => outline(kind).split('M').length - 1;
+/** Points at bar n (the chart lies at 0, 0 in jsdom) and reads the hover box and its tooltip. */
+function hoverBar(n: number, width: number): { height: string | null; title: string | null | undefined } {
+  fireEvent.mouseMove(dayChart(), { clientX: n * (width + 2) + 1, clientY: 59.5 });
+  const box = dayChart().querySelector('rect.day-bar-hover');
+  return { height: box?.getAttribute('height') ?? null, title: box?.querySelector('title')?.textContent };
+}
 const dayDescription = () => document.getElementById(dayChart().getAttribute('aria-describedby')!)!.textContent;
 const donut = () => document.querySelector('svg[role="img"][aria-label="Hours by project"]')!;
 const summary = () => document.querySelector('.report-summary')!.textContent;
@@ -57,10 +64,10 @@ describe('ReportsView', () => {
     expect(screen.getByText('0 projects')).toBeTruthy();
     expect(screen.getByText('No time in range.')).toBeTruthy();
     expect(summary()).toBe('0.0h tracked · 0 entries · unbilled 0 entries (₹0)');
-    const bars = dayBars();
-    expect(bars).toHaveLength(18);
-    expect(bars.every((b) => b.style.height === '2%' && b.className === 'day-bar')).toBe(true);
-    expect(bars[0]!.getAttribute('title')).toBe('2026-03-01 — 0.0h');
+    expect([barCount('idle'), barCount('worked')]).toEqual([18, 0]);
+    // 560 px over 18 days: bars of 31 px, each at least 2 % of the 60 px row.
+    expect(hoverBar(0, 31)).toEqual({ height: '1.2', title: '2026-03-01 — 0.0h' });
+    expect(hoverBar(17, 31)).toEqual({ height: '1.2', title: '2026-03-18 — 0.0h' });
     expect(dayDescription()).toBe('No hours in range.');
     expect(rowsOf(tableOf('Cost vs revenue'))).toEqual([]);
     expect(screen.getByText('18 days in range')).toBeTruthy();
@@ -97,13 +104,19 @@ describe('ReportsView', () => {
     const fill = screen.getByTestId('budget-fill');
     expect([fill.style.width, fill.style.background]).toEqual(['100%', 'var(--alert)']);
     expect(rowsOf(tableOf('By client'))).toEqual([['Acme', '8.50']]);
-    const bars = dayBars().slice(0, 4);
-    expect(bars.map((b) => [b.className, b.style.height, b.title])).toEqual([
-      ['day-bar', '2%', '2026-03-01 — 0.0h'],
-      ['day-bar worked', '100%', '2026-03-02 — 4.0h'],
-      ['day-bar worked', '87.5%', '2026-03-03 — 3.5h'],
-      ['day-bar worked', '25%', '2026-03-04 — 1.0h'],
+    expect([barCount('idle'), barCount('worked')]).toEqual([15, 3]);
+    expect([0, 1, 2, 3].map((n) => hoverBar(n, 31))).toEqual([
+      { height: '1.2', title: '2026-03-01 — 0.0h' },
+      { height: '60', title: '2026-03-02 — 4.0h' },
+      { height: '52.5', title: '2026-03-03 — 3.5h' },
+      { height: '15', title: '2026-03-04 — 1.0h' },
     ]);
+    // Between two bars, or off the chart, there is no tooltip.
+    fireEvent.mouseMove(dayChart(), { clientX: 32, clientY: 59.5 });
+    expect(dayChart().querySelector('rect')).toBeNull();
+    hoverBar(1, 31);
+    fireEvent.mouseLeave(dayChart());
+    expect(dayChart().querySelector('rect')).toBeNull();
     expect(dayDescription()).toBe('2026-03-02 — 4.0h, 2026-03-03 — 3.5h, 2026-03-04 — 1.0h');
     const cost = rowsOf(tableOf('Cost vs revenue'));
     expect(cost).toEqual([
@@ -146,9 +159,9 @@ describe('ReportsView', () => {
     expect(single.querySelector('circle')!.getAttribute('r')).toBe('45');
     unmount();
     show(dataSet({ projects, entries }));
-    const fills = [...donut().querySelectorAll('path')].map((p) => p.getAttribute('fill'));
-    expect(fills).toHaveLength(9);
-    expect(fills[8]).toBe(donutColors[0]);
+    // One outline per colour: the first holds the first and the ninth wedge.
+    const wedges = [...donut().querySelectorAll('path')].map((p) => [p.getAttribute('fill'), p.getAttribute('d')!.split('M').length - 1]);
+    expect(wedges).toEqual(donutColors.map((color, i) => [color, i === 0 ? 2 : 1]));
   });
 
   it('sets ranges from the fields and the quick buttons; Last 7 days keeps a moved end', () => {
@@ -162,7 +175,7 @@ describe('ReportsView', () => {
     fireEvent.click(screen.getByText('This month'));
     expect([fromField().value, toField().value]).toEqual(['2026-03-01', '2026-03-18']);
     fireEvent.change(fromField(), { target: { value: '2026-03-20' } });
-    expect(dayBars()).toHaveLength(1);
+    expect(barCount('idle') + barCount('worked')).toBe(1);
   });
 
   it('saves presets, applies them, and deletes one of two of the same name with undo', () => {

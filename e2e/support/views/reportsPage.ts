@@ -13,8 +13,20 @@ export class ReportsPage {
   get summary() {
     return this.page.locator('.report-summary');
   }
-  get dayBars() {
-    return this.page.locator('[aria-label="Hours per day"] > .day-bar');
+  get dayChart() {
+    return this.page.locator('svg[aria-label="Hours per day"]');
+  }
+  /** How many bars the chart draws: one sub-outline each, in the outlines of both kinds. */
+  dayBarCount(): Promise<number> {
+    return this.dayChart.locator('path.day-bar').evaluateAll((paths) => paths.reduce((n, p) => n + (p.getAttribute('d') ?? '').split('M').length - 1, 0));
+  }
+  /** Points at the foot of bar n, as a reader does for its tooltip, and reads the tooltip. */
+  async dayBarTitle(n: number): Promise<string | null> {
+    const count = await this.dayBarCount();
+    const box = (await this.dayChart.boundingBox())!;
+    const width = (box.width + 2) / count - 2;
+    await this.page.mouse.move(box.x + n * (width + 2) + width / 2, box.y + box.height - 0.5);
+    return this.dayChart.locator('rect.day-bar-hover title').textContent();
   }
   get saveRange() {
     return this.page.getByRole('button', { name: '＋ Save range' });

@@ -1,6 +1,7 @@
 import { memo, useRef } from 'react';
 import type { RecordId, TimelineBlock } from '../../model/types';
 import { clockText } from '../localText';
+import { SpacerRow } from '../SpacerRow';
 import { useWindowedRows } from '../useWindowedRows';
 import { blockDurationText } from './timelineDay';
 
@@ -9,7 +10,6 @@ interface TimelineBlocksProps {
   selection: ReadonlySet<RecordId>;
   onToggle: (id: RecordId) => void;
 }
-
 
 const BlockRow = memo(function BlockRow({ block, position, ticked, onToggle }: { block: TimelineBlock; position: number; ticked: boolean; onToggle: (id: RecordId) => void }) {
   return (
@@ -47,19 +47,11 @@ export function TimelineBlocks({ blocks, selection, onToggle }: TimelineBlocksPr
         </tr>
       </thead>
       <tbody ref={bodyRef}>
-        {rows.before > 0 && (
-          <tr aria-hidden="true">
-            <td colSpan={5} style={{ height: rows.before, padding: 0, border: 'none' }} />
-          </tr>
-        )}
+        <SpacerRow height={rows.before} columns={5} />
         {blocks.slice(rows.start, rows.end).map((block, i) => (
           <BlockRow key={block.id} block={block} position={rows.start + i} ticked={selection.has(block.id)} onToggle={onToggle} />
         ))}
-        {rows.after > 0 && (
-          <tr aria-hidden="true">
-            <td colSpan={5} style={{ height: rows.after, padding: 0, border: 'none' }} />
-          </tr>
-        )}
+        <SpacerRow height={rows.after} columns={5} />
       </tbody>
     </table>
   );

@@ -1,6 +1,7 @@
 import { memo, useRef, type KeyboardEvent } from 'react';
 import { toDayString } from '../../model/days';
 import { localDateText, weekdayText } from '../localText';
+import { SpacerRow } from '../SpacerRow';
 import { useWindowedRows } from '../useWindowedRows';
 import type { EpochMs, RecordId } from '../../model/types';
 import { daysPerWeek, type TimesheetRow } from './weekGrid';
@@ -63,11 +64,7 @@ export const TimesheetGrid = memo(function TimesheetGrid({ bounds, rows, totals,
         </tr>
       </thead>
       <tbody ref={bodyRef}>
-        {shown.before > 0 && (
-          <tr aria-hidden="true">
-            <td colSpan={8} style={{ height: shown.before, padding: 0, border: 'none' }} />
-          </tr>
-        )}
+        <SpacerRow height={shown.before} columns={8} />
         {rows.length === 0 ? (
           <tr>
             <td colSpan={8} className="empty">
@@ -92,11 +89,7 @@ export const TimesheetGrid = memo(function TimesheetGrid({ bounds, rows, totals,
             </tr>
           ))
         )}
-        {shown.after > 0 && (
-          <tr aria-hidden="true">
-            <td colSpan={8} style={{ height: shown.after, padding: 0, border: 'none' }} />
-          </tr>
-        )}
+        <SpacerRow height={shown.after} columns={8} />
       </tbody>
       {rows.length > 0 && (
         <tfoot>
