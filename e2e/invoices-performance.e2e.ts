@@ -2,62 +2,34 @@
 // entries, and the invoices list of 300 invoices redraws, within one frame's budget of script
 // time, against the real database.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { largeDataSet } from '../ui/model/testing/largeDataSet';
-import { openNative, type NativeApp } from './support/modes';
-import type { SeedSet } from './support/seed';
-import { ShellPage } from './support/shellPage';
+import { openLargeSet } from './support/largeSet';
+import type { NativeApp } from './support/modes';
 import { EntriesPage } from './support/views/entriesPage';
 import { T0 } from './support/views/flows';
 import { InvoicesPage } from './support/views/invoicesPage';
+import { bestOf as report, timeAction } from './support/timings';
 
 const frameBudgetMs = 16;
 const picked = 3_000;
 let app: NativeApp;
 
-/**
- * Times every key, input and click event from its arrival at the window to its departure,
- * which spans the handlers and React's synchronous render and commit of the update.
- */
-async function installTimings(): Promise<void> {
-  await app.page.evaluate(() => {
-    const times: number[] = [];
-    (window as unknown as { updateTimes: number[] }).updateTimes = times;
-    for (const type of ['keydown', 'input', 'click']) {
-      let start = 0;
-      window.addEventListener(type, () => (start = performance.now()), true);
-      window.addEventListener(type, () => times.push(performance.now() - start));
-    }
-  });
-}
-
-async function timed(action: () => Promise<void>): Promise<number> {
-  await app.page.evaluate(() => ((window as unknown as { updateTimes: number[] }).updateTimes.length = 0));
-  await action();
-  return app.page.evaluate(() => (window as unknown as { updateTimes: number[] }).updateTimes.reduce((a, b) => a + b, 0));
-}
-
-// Other work on a shared machine only ever adds time, so the best of several runs is the
-// update's own cost; every run is printed.
-function report(label: string, times: number[]): number {
-  console.log(`${label}, ms: ${times.map((t) => t.toFixed(1)).join(', ')}`);
-  return Math.min(...times);
-}
-
 beforeAll(async () => {
-  const db = largeDataSet();
-  db.settings.onboarded = true;
-  db.settings.lockAfterDays = 0;
-  db.settings.stripeLink = 'https://pay.example.com';
-  db.settings.upiLink = 'upi://pay?pa=studio@bank';
-  // The newest 3,000 entries, all of one client, unbilled: the ones the test picks.
-  const project = db.projects.find((p) => p.clientId === 'c0')!;
-  const newest = [...db.entries].sort((a, b) => b.startedAt - a.startedAt).slice(0, picked);
-  newest.forEach((entry, i) => Object.assign(entry, { projectId: project.id, billable: true, invoicedId: null, note: `bulk ${i}` }));
-  app = await openNative(db as unknown as SeedSet, { clockAt: new Date(T0) }, 'entries', { fakeOpener: true });
-  await new ShellPage(app.page).waitLoaded();
-  await new EntriesPage(app.page).rows.first().waitFor();
-  await app.page.waitForTimeout(1_000);
-  await installTimings();
+  app = await openLargeSet({
+    clockAt: T0,
+    view: 'entries',
+    adjust(db) {
+      db.settings.lockAfterDays = 0;
+      db.settings.stripeLink = 'https://pay.example.com';
+      db.settings.upiLink = 'upi://pay?pa=studio@bank';
+      // The newest 3,000 entries, all of one client, unbilled: the ones the test picks.
+      const project = db.projects.find((p) => p.clientId === 'c0')!;
+      const newest = [...db.entries].sort((a, b) => b.startedAt - a.startedAt).slice(0, picked);
+      newest.forEach((entry, i) => Object.assign(entry, { projectId: project.id, billable: true, invoicedId: null, note: `bulk ${i}` }));
+    },
+    ready: (page) => new EntriesPage(page).rows.first().waitFor(),
+    timed: ['keydown', 'input', 'click'],
+    harness: { fakeOpener: true },
+  });
 }, 120_000);
 
 afterAll(async () => {
@@ -90,11 +62,11 @@ describe('invoices with the benchmark data set', () => {
     await tax.click();
     const keys: number[] = [];
     for (const key of ['End', 'Backspace', '5', 'Backspace', '8', 'Backspace', '0', 'Backspace', '8']) {
-      keys.push(await timed(() => app.page.keyboard.press(key)));
+      keys.push(await timeAction(app.page, () => app.page.keyboard.press(key)));
     }
     const stripe = app.page.getByLabel('Omit Stripe link on this invoice');
     const clicks: number[] = [];
-    for (let i = 0; i < 8; i++) clicks.push(await timed(() => stripe.click()));
+    for (let i = 0; i < 8; i++) clicks.push(await timeAction(app.page, () => stripe.click()));
     expect(report('builder, tax keystroke', keys)).toBeLessThan(frameBudgetMs);
     expect(report('builder, option click', clicks)).toBeLessThan(frameBudgetMs);
   });
@@ -107,12 +79,12 @@ describe('invoices with the benchmark data set', () => {
     for (let round = 0; round < 10; round++) {
       await app.page.keyboard.press('Control+1');
       await app.page.locator('.headrow .big').waitFor();
-      draws.push(await timed(() => app.page.keyboard.press('Control+4')));
+      draws.push(await timeAction(app.page, () => app.page.keyboard.press('Control+4')));
       await view.page.locator('table.grid tbody tr[data-row]').first().waitFor();
     }
     await search.click();
     const keys: number[] = [];
-    for (const key of ['c', 'l', 'i', 'Backspace', 'Backspace', 'Backspace']) keys.push(await timed(() => app.page.keyboard.press(key)));
+    for (const key of ['c', 'l', 'i', 'Backspace', 'Backspace', 'Backspace']) keys.push(await timeAction(app.page, () => app.page.keyboard.press(key)));
     expect(report('invoices list, draw', draws)).toBeLessThan(frameBudgetMs);
     expect(report('invoices list, search keystroke', keys)).toBeLessThan(frameBudgetMs);
     // Only the rows in view are drawn; scrolled to the end, the oldest invoice is.
