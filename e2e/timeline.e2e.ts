@@ -1,32 +1,21 @@
 // The timeline: switched on, its blocks ticked and logged as one entry; as a plain page on
 // blocks in browser storage, and against the database with blocks that the real sampler
 // wrote from scripted frontmost windows.
-import { afterAll, afterEach, describe, expect, it } from 'vitest';
-import { openNative, openPlain, startStaticSite, type NativeApp, type PlainApp } from './support/modes';
+import { describe, expect, it } from 'vitest';
+import { useBothModes } from './support/bothModes';
 import { seededSet, type SeedEntry } from './support/seed';
 import { ShellPage } from './support/shellPage';
-import type { StaticServer } from './support/staticServer';
 import { T0 } from './support/views/flows';
 import { TimelinePage } from './support/views/timelinePage';
 
 const minute = 60_000;
-let site: StaticServer | null = null;
-let app: PlainApp | NativeApp | null = null;
-
-afterEach(async () => {
-  const errors = app?.pageErrors ?? [];
-  await app?.stop();
-  app = null;
-  if (errors.length > 0) throw new Error(errors.join('\n'));
-});
-afterAll(async () => site?.close());
+const open = useBothModes();
 
 const toast = (shell: ShellPage) => shell.toast.locator('span').first().textContent();
 
 describe('timeline in the browser', () => {
   it('switches on, without a native side to refresh from', async () => {
-    site ??= await startStaticSite();
-    app = await openPlain(site, seededSet(), { clockAt: new Date(T0) }, 'timeline');
+    const app = await open.plain(seededSet(), { clockAt: new Date(T0) }, 'timeline');
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
     const timeline = new TimelinePage(app.page);
@@ -40,13 +29,12 @@ describe('timeline in the browser', () => {
   });
 
   it('ticks two blocks and logs them as one entry without the gap', async () => {
-    site ??= await startStaticSite();
     const block = (id: string, startedAt: number, minutes: number, title: string, appName = 'Editor') => ({ id, app: appName, title, startedAt, endedAt: startedAt + minutes * minute });
     const seed = {
       ...seededSet({ timelineEnabled: true }),
       timeline: [block('b1', T0 - 60 * minute, 30, 'spec.md'), block('b2', T0 + 60 * minute, 30, 'Inbox', 'Mail'), block('old', T0 - 24 * 60 * minute, 30, 'yesterday')],
     };
-    app = await openPlain(site, seed, { clockAt: new Date(T0) }, 'timeline');
+    const app = await open.plain(seed, { clockAt: new Date(T0) }, 'timeline');
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
     const timeline = new TimelinePage(app.page);
@@ -68,8 +56,7 @@ describe('timeline against the database', () => {
     // Seven in the morning of the test's day; the virtual clock moves 15 s per sample.
     const startMs = T0 - 3 * 60 * minute;
     const windows = [...Array<string>(24).fill('Editor\tspec.md — Editor'), ...Array<string>(12).fill('Terminal\tnpm test'), 'Browser\tdocs'];
-    const native = await openNative(seededSet(), { clockAt: new Date(T0) }, 'timeline', { sampler: { windows, startMs } });
-    app = native;
+    const native = await open.native(seededSet(), { clockAt: new Date(T0) }, 'timeline', { sampler: { windows, startMs } });
     const shell = new ShellPage(native.page);
     await shell.waitLoaded();
     const timeline = new TimelinePage(native.page);

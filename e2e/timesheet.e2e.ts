@@ -3,13 +3,12 @@
 // database.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { openNative, openPlain, startStaticSite, type NativeApp, type PlainApp } from './support/modes';
+import { useBothModes } from './support/bothModes';
 import { repoRoot } from './support/paths';
 import { entry, seededSet, type SeedEntry, type SeedSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
-import type { StaticServer } from './support/staticServer';
 import { T0 } from './support/views/flows';
 import { TimesheetPage } from './support/views/timesheetPage';
 
@@ -28,23 +27,13 @@ interface Mode {
   open(seed: SeedSet): Promise<{ page: Page; saved(): Promise<Stored> }>;
 }
 
-let site: StaticServer | null = null;
-let app: PlainApp | NativeApp | null = null;
-afterEach(async () => {
-  const errors = app?.pageErrors ?? [];
-  await app?.stop();
-  app = null;
-  if (errors.length > 0) throw new Error(errors.join('\n'));
-});
-afterAll(async () => site?.close());
+const open = useBothModes();
 
 const modes: Mode[] = [
   {
     name: 'in the browser',
     async open(seed) {
-      site ??= await startStaticSite();
-      const plain = await openPlain(site, seed, { clockAt: new Date(T0) }, 'timesheet');
-      app = plain;
+      const plain = await open.plain(seed, { clockAt: new Date(T0) }, 'timesheet');
       const shell = new ShellPage(plain.page);
       return {
         page: plain.page,
@@ -58,8 +47,7 @@ const modes: Mode[] = [
   {
     name: 'against the database',
     async open(seed) {
-      const native = await openNative(seed, { clockAt: new Date(T0) }, 'timesheet');
-      app = native;
+      const native = await open.native(seed, { clockAt: new Date(T0) }, 'timesheet');
       return {
         page: native.page,
         async saved() {
