@@ -71,13 +71,18 @@ describe('the entries list of 30,000 entries, scrolled to its end', () => {
 
     releaseFonts();
     await app.page.evaluate(() => document.fonts.ready.then(() => undefined));
-    await app.page.waitForTimeout(300);
-    const after = await placement();
-    expect(after.maxScrollY).toBeGreaterThan(1_000_000);
-    expect(after.scrollY).toBeGreaterThanOrEqual(after.maxScrollY - 1);
-    expect(after.lastRow).toBe('29999');
-    expect(after.firstTop).toBeLessThanOrEqual(0);
-    expect(after.lastBottom).toBeGreaterThan(0);
-    expect(after.lastBottom).toBeLessThanOrEqual(after.viewportHeight);
+    // Once the swapped faces are laid out and the list has drawn for them, the page is still at
+    // its end, with the last rows drawn there.
+    await expect
+      .poll(async () => {
+        const at = await placement();
+        return {
+          atEnd: at.scrollY >= at.maxScrollY - 1 && at.maxScrollY > 1_000_000,
+          lastRow: at.lastRow,
+          rowsFromTheTop: at.firstTop <= 0,
+          lastRowInView: at.lastBottom > 0 && at.lastBottom <= at.viewportHeight,
+        };
+      })
+      .toEqual({ atEnd: true, lastRow: '29999', rowsFromTheTop: true, lastRowInView: true });
   });
 });
