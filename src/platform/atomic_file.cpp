@@ -28,13 +28,17 @@ Status replace_file_atomically(const std::string& target, std::string_view bytes
     ::unlink(temp.c_str());
     return written;
   }
+  sync_folder_of(target);
+  return {};
+}
+
+void sync_folder_of(const std::string& target) {
   const std::string folder = std::filesystem::path(target).parent_path().string();
   const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return {};
 }
 
 }  // namespace brevlin::platform

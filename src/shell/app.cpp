@@ -16,6 +16,7 @@
 #include "shell/commands/help_address.h"
 #include "platform/os_error.h"
 #include "platform/atomic_file.h"
+#include "shell/background_threads.h"
 #include "shell/main_thread.h"
 #include "shell/raise_time.h"
 #include "store/home.h"
@@ -82,6 +83,8 @@ App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
   commands_.opener = opener_.get();
   commands_.frontmost = frontmost_.get();
   commands_.help_base = brevlin::help_base(kHelpBaseUrl, running_executable_path());
+  workers_ = std::make_unique<CommandWorkers>(post_to_main);
+  commands_.workers = workers_.get();
   std::set<std::string> facilities;
   for (const auto& name : context_.page_facilities) {
     const bool updater = name.rfind("updater.", 0) == 0;
@@ -98,6 +101,8 @@ App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
 }
 
 App::~App() {
+  workers_->stop_and_join();
+  stop_backup_threads();
   shortcut_.reset();
   commands_.tray_tooltip = nullptr;
   tray_.reset();
@@ -138,6 +143,8 @@ int App::run() {
   char program[] = "brevlin";
   char* argv[] = {program, nullptr};
   const int status = g_application_run(G_APPLICATION(application_), 1, argv);
+  workers_->stop_and_join();
+  stop_backup_threads();
   return status != 0 ? status : exit_code_;
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "shell/dispatch/command.h"
+#include "shell/dispatch/command_workers.h"
 #include "shell/dispatch/dispatch.h"
 #include "shell/app_context.h"
 #include "shell/app_events.h"
@@ -127,6 +128,8 @@ class App final : public AppHandle, public ShellFacilities {
   std::unique_ptr<platform::Opener> opener_;
   std::unique_ptr<platform::FrontmostReader> frontmost_;
   CommandContext commands_;
+  // Bodies of commands that reply from a worker thread; joined before the loop's end is left.
+  std::unique_ptr<CommandWorkers> workers_;
   std::shared_ptr<Updater> updater_;
   std::string bridge_key_;
   std::unique_ptr<BridgeRouter> router_;

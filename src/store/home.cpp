@@ -1,6 +1,7 @@
 #include "store/home.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace brevlin {
 
@@ -48,5 +49,11 @@ std::string home_dir() {
 std::string brevlin_dir() { return home_dir() + "/Documents/brevlin"; }
 std::string database_path() { return brevlin_dir() + "/timesheet.db"; }
 std::string secrets_path() { return brevlin_dir() + "/.secrets.json"; }
+
+std::string database_folder(const std::string& db_path) {
+  std::string folder = std::filesystem::path(db_path).parent_path().string();
+  if (folder.empty() || !is_valid_utf8(folder)) return std::string(".");
+  return folder;
+}
 
 }  // namespace brevlin

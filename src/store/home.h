@@ -15,4 +15,8 @@ std::string secrets_path();
 
 bool is_valid_utf8(const std::string& text);
 
+// The folder holding the database file: "." when the path names none or its text is not
+// valid UTF-8. Backups and the restore note live there.
+std::string database_folder(const std::string& db_path);
+
 }  // namespace brevlin

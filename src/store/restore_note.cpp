@@ -52,9 +52,7 @@ std::string trim_unicode_space(const std::string& text) {
 }
 
 std::string restore_note_path(const std::string& db_path) {
-  std::string folder = std::filesystem::path(db_path).parent_path().string();
-  if (folder.empty() || !is_valid_utf8(folder)) folder = ".";
-  return folder + "/.restore-pending";
+  return database_folder(db_path) + "/.restore-pending";
 }
 
 std::optional<std::string> take_restore_note(const std::string& db_path) {

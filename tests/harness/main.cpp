@@ -12,6 +12,7 @@
 // Commands see $HOME's database, a real opener, the X11 frontmost-window reader and no tray.
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -43,18 +44,23 @@ int call(CommandContext& context, const std::string& name, const std::string& ar
     std::cout << "err " << args.error() << "\n";
     return 1;
   }
-  std::optional<InvokeReply> reply;
+  // One call and nothing else: a worker's reply may arrive on its own thread.
+  CommandWorkers workers([](std::function<void()> task) { task(); });
+  context.workers = &workers;
+  std::promise<InvokeReply> replied;
   const bool handled = dispatch_command(command_table(), context, {name, std::move(*args), false},
-                                        [&](InvokeReply value) { reply = std::move(value); });
+                                        [&](InvokeReply value) { replied.set_value(std::move(value)); });
   if (!handled) {
     std::cout << "err unknown command " << name << "\n";
     return 1;
   }
-  if (reply->ok) {
-    std::cout << "ok " << to_json_text(reply->value) << "\n";
+  const InvokeReply reply = replied.get_future().get();
+  workers.stop_and_join();
+  if (reply.ok) {
+    std::cout << "ok " << to_json_text(reply.value) << "\n";
     return 0;
   }
-  std::cout << "err " << (reply->value.is_string() ? reply->value.get<std::string>() : to_json_text(reply->value))
+  std::cout << "err " << (reply.value.is_string() ? reply.value.get<std::string>() : to_json_text(reply.value))
             << "\n";
   return 1;
 }

@@ -270,6 +270,48 @@ describe('changes and the delayed save', () => {
   });
 });
 
+describe('restoring a backup', () => {
+  async function loadedStore(restore: FakeHandlers['restore_backup']): Promise<{ store: Store; f: FakeBridge }> {
+    const f = bridge({ load_db: () => '{}', save_db: () => null, restore_backup: restore });
+    const store = await freshStore();
+    await store.loadDataSet();
+    return { store, f };
+  }
+
+  it('drops the pending save, reloads once and lets nothing write the old set afterwards', async () => {
+    const { store, f } = await loadedStore(() => null);
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'in memory';
+    });
+    const reload = vi.fn();
+    await store.restoreBackupAndReload('brevlin-backup-5.db', reload);
+    expect(f.callsOf('restore_backup')).toEqual([{ name: 'brevlin-backup-5.db' }]);
+    expect(reload).toHaveBeenCalledTimes(1);
+    // The save on leaving the page, a late change and the focus reload's write all stay away.
+    await store.saveNow();
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'later';
+    });
+    await store.writeDataSet();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(f.callsOf('save_db')).toHaveLength(0);
+  });
+
+  it('a failed restore rejects with its text, reloads nothing and saving goes on', async () => {
+    const { store, f } = await loadedStore(() => {
+      throw 'No such file or directory (os error 2)';
+    });
+    const reload = vi.fn();
+    await expect(store.restoreBackupAndReload('gone', reload)).rejects.toBe('No such file or directory (os error 2)');
+    expect(reload).not.toHaveBeenCalled();
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'kept';
+    });
+    await vi.advanceTimersByTimeAsync(250);
+    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['kept']);
+  });
+});
+
 describe('without the native side', () => {
   it('loads from and saves to browser storage', async () => {
     localStorage.setItem('brevlin-db-v1', JSON.stringify({ settings: { businessName: 'Local' } }));

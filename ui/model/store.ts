@@ -27,6 +27,9 @@ let loadSucceeded = false;
 // Counts every change and replacement, so a reader that asked for a fresh copy can tell
 // whether the set moved on while the copy was on its way.
 let changes = 0;
+// Set once a restore has replaced the database under this page: from then on the set in
+// memory is stale and nothing (delayed save, immediate save, the save on leaving) writes it.
+let writesEnded = false;
 
 function freezeSet(db: DataSet): DataSet {
   return freeze(db, true);
@@ -98,7 +101,7 @@ function saveFailed(consoleLine: string, error: unknown, native: boolean): void 
 }
 
 async function delayedSave(): Promise<void> {
-  if (!loadSucceeded) return;
+  if (!loadSucceeded || writesEnded) return;
   // The set as it is now, not the one that scheduled the save.
   const data = currentText();
   if (hasNativeBridge()) {
@@ -138,6 +141,7 @@ export function cancelPendingSave(): void {
 
 /** Writes the current set at once; failures propagate to the caller. */
 export async function writeDataSet(): Promise<void> {
+  if (writesEnded) return;
   const data = currentText();
   if (hasNativeBridge()) {
     await invokeNative('save_db', { data });
@@ -149,12 +153,26 @@ export async function writeDataSet(): Promise<void> {
 /** Cancels the delay and writes at once; a failure shows the save toast. */
 export async function saveNow(): Promise<void> {
   cancelPendingSave();
-  if (!loadSucceeded) return;
+  if (!loadSucceeded || writesEnded) return;
   try {
     await writeDataSet();
   } catch (error) {
     saveFailed('immediate save failed', error, hasNativeBridge());
   }
+}
+
+/**
+ * Restores a backup over the database and reloads the page, which loads the restored set.
+ * Before the restore the pending delayed save is dropped, and once it has succeeded this page
+ * writes nothing more (the save on leaving included), so the set in memory can never undo the
+ * restore. A failed restore rejects with its error text; then nothing is reloaded or ended.
+ */
+export async function restoreBackupAndReload(name: string, reload: () => void = () => window.location.reload()): Promise<void> {
+  cancelPendingSave();
+  await invokeNative('restore_backup', { name });
+  cancelPendingSave();
+  writesEnded = true;
+  reload();
 }
 
 // A fresh database: every collection empty or absent (the timeline's too) and no business name.

@@ -8,6 +8,10 @@ namespace brevlin {
 // Starts the context's opener on `target` without waiting: null once started, else the
 // system's error text. Shared by the bodies that open files, folders and addresses.
 Result<Json> open_with_platform(CommandCall& call, const std::string& target);
+// The upload queue and request options of the call's context, or the program's defaults;
+// the options carry the call's stop token.
+backup::UploadQueue& upload_queue(CommandCall& call);
+backup::PutOptions put_options(CommandCall& call);
 
 // The Meta with the secrets merged, read on the call's path over a connection of its own
 // that is closed again before this returns.
@@ -29,5 +33,10 @@ Result<Json> cmd_save_invoice(CommandCall& call);
 Result<Json> cmd_send_email(CommandCall& call);
 Result<Json> cmd_send_test_email(CommandCall& call);
 Result<Json> cmd_open_help_page(CommandCall& call);
+Result<Json> cmd_backup_now(CommandCall& call);
+Result<Json> cmd_backup_info(CommandCall& call);
+Result<Json> cmd_restore_backup(CommandCall& call);
+Result<Json> cmd_open_backups(CommandCall& call);
+Result<Json> cmd_test_r2(CommandCall& call);
 
 }  // namespace brevlin

@@ -1,3 +1,5 @@
+#include "backup/mirror.h"
+#include "backup/run_backup.h"
 #include "shell/commands/commands.h"
 #include "store/dataset_save.h"
 
@@ -7,8 +9,10 @@ Result<Json> cmd_save_db(CommandCall& call) {
   auto db = open_db(*call.path);
   if (!db) return fail(db.error());
   if (auto saved = save_dataset(*db, call.string("data")); !saved) return fail(saved.error());
-  // The automatic backup and the sync-folder mirror hook in here: after the commit, on this
-  // connection, still under the lock; their failures are not the save's.
+  // After the commit, on this connection, still under the lock: the automatic backup (which
+  // mirrors when it made one) and the mirror. Their failures are not the save's.
+  (void)backup::run_backup(*db, *call.path, false, upload_queue(call));
+  (void)backup::mirror_database(*db, *call.path, upload_queue(call));
   return Json();
 }
 

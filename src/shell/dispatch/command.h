@@ -2,10 +2,13 @@
 // The shape every command shares: context + JSON arguments -> JSON value or error text.
 // Bodies are plain functions that run and are tested without a window.
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backup/put_object.h"
+#include "backup/upload_queue.h"
 #include "shell/dispatch/db_path.h"
 #include "shell/dispatch/tray_state.h"
 #include "platform/frontmost.h"
@@ -14,6 +17,8 @@
 #include "store/result.h"
 
 namespace brevlin {
+
+class CommandWorkers;
 
 // What the shell hands every command. Pointers are null when the facility does not exist
 // (a test that needs none of them); start-up fills all of them.
@@ -28,6 +33,12 @@ struct CommandContext {
   std::string help_base{};
   // The CA file mail TLS trusts instead of the system's roots; only tests set it.
   std::string smtp_ca_file{};
+  // Runs the bodies of RunOn::Worker rows; null runs them on the calling thread.
+  CommandWorkers* workers = nullptr;
+  // Where mirrors hand their uploads and how test_r2 sends its request; null: the program's
+  // queue and the real endpoints. Only tests set them (to reach a loopback server).
+  backup::UploadQueue* uploads = nullptr;
+  const backup::PutOptions* put_options = nullptr;
 };
 
 enum class ArgType { String, Boolean };
@@ -51,12 +62,22 @@ struct CommandCall {
   CommandContext& context;
   const Json& args;
   const std::string* path;  // the locked path (WholeRun) or its copy (CopyPath); else null
+  // Requested when the program quits while a worker body runs; a body that waits (network,
+  // large copies) polls it and gives up early. Never requested for main-thread bodies.
+  std::stop_token stop = {};
 
   const std::string& string(const char* key) const { return args.at(key).get_ref<const std::string&>(); }
   bool boolean(const char* key) const { return args.at(key).get<bool>(); }
 };
 
 using CommandBody = std::function<Result<Json>(CommandCall&)>;
+
+// Where a body runs.
+enum class RunOn {
+  MainThread,  // on the dispatching thread, replying before dispatch_command returns
+  Worker,      // on a worker thread (CommandWorkers); the lock is taken there as the row's
+               // LockMode says, and the reply is handed back to the dispatching thread later
+};
 
 struct CommandSpec {
   std::string name;
@@ -65,6 +86,7 @@ struct CommandSpec {
   bool needs_tray;     // the `state` parameter (update_tray), extracted after them
   LockMode lock;
   CommandBody body;
+  RunOn run_on = RunOn::MainThread;
 };
 
 }  // namespace brevlin

@@ -4,7 +4,7 @@
 namespace brevlin {
 
 // One row per command; the dispatcher extracts the arguments and takes the lock as each row
-// says before the body runs.
+// says before the body runs, on the main thread or, for RunOn::Worker rows, on a worker.
 const CommandTable& command_table() {
   static const CommandTable table({
       {"load_db", {}, true, false, LockMode::WholeRun, cmd_load_db},
@@ -24,6 +24,13 @@ const CommandTable& command_table() {
        cmd_send_email},
       {"send_test_email", {}, true, false, LockMode::CopyPath, cmd_send_test_email},
       {"open_help_page", {{"topic", ArgType::String}}, false, false, LockMode::None, cmd_open_help_page},
+      // A forced backup copies the whole file: off the main thread, and without the lock, so a
+      // save meanwhile never waits for it (the snapshot is consistent on its own).
+      {"backup_now", {}, true, false, LockMode::CopyPath, cmd_backup_now, RunOn::Worker},
+      {"backup_info", {}, true, false, LockMode::WholeRun, cmd_backup_info},
+      {"restore_backup", {{"name", ArgType::String}}, true, false, LockMode::WholeRun, cmd_restore_backup},
+      {"open_backups", {}, true, false, LockMode::WholeRun, cmd_open_backups},
+      {"test_r2", {}, true, false, LockMode::CopyPath, cmd_test_r2, RunOn::Worker},
   });
   return table;
 }

@@ -1,7 +1,10 @@
 #include "shell/dispatch/dispatch.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+
+#include "shell/dispatch/command_workers.h"
 
 namespace brevlin {
 namespace {
@@ -55,27 +58,44 @@ std::optional<std::string> check_params(const CommandSpec& spec, CommandContext&
   return std::nullopt;
 }
 
-Result<Json> run_body(const CommandSpec& spec, CommandContext& context, const Json& args) {
+Result<Json> run_body(const CommandSpec& spec, CommandContext& context, const Json& args, std::stop_token stop) {
   static const Json kNoArgs = Json::object();
   const Json& checked = args.is_object() ? args : kNoArgs;
   switch (spec.lock) {
     case LockMode::WholeRun: {
       auto guard = context.db_path->lock();
       if (!guard) return fail(guard.error());
-      CommandCall call{context, checked, &guard->path()};
+      CommandCall call{context, checked, &guard->path(), stop};
       return spec.body(call);
     }
     case LockMode::CopyPath: {
       auto path = context.db_path->copy();
       if (!path) return fail(path.error());
-      CommandCall call{context, checked, &*path};
+      CommandCall call{context, checked, &*path, stop};
       return spec.body(call);
     }
     case LockMode::None:
     case LockMode::InBody: break;
   }
-  CommandCall call{context, checked, nullptr};
+  CommandCall call{context, checked, nullptr, stop};
   return spec.body(call);
+}
+
+// Runs the body on the current thread; a thrown exception becomes the command's error (the
+// lock guard has already marked the mutex poisoned if the body held it).
+Result<Json> run_guarded(const CommandSpec& spec, CommandContext& context, const Json& args, std::stop_token stop) {
+  try {
+    return run_body(spec, context, args, std::move(stop));
+  } catch (const std::exception& e) {
+    return fail("command " + spec.name + " failed: " + e.what());
+  } catch (...) {
+    return fail("command " + spec.name + " failed");
+  }
+}
+
+InvokeReply to_reply(Result<Json> outcome) {
+  if (outcome.ok()) return {true, std::move(outcome.value())};
+  return {false, command_error_to_invoke_error(outcome.error())};
 }
 
 }  // namespace
@@ -108,20 +128,14 @@ bool dispatch_command(const CommandTable& table, CommandContext& context, const 
     reply({false, command_error_to_invoke_error(*error)});
     return true;
   }
-  std::optional<Result<Json>> outcome;
-  try {
-    outcome.emplace(run_body(*spec, context, request.args));
-  } catch (const std::exception& e) {
-    // The lock guard has already marked the mutex poisoned if the body held it.
-    outcome.emplace(fail(std::string("command ") + request.name + " failed: " + e.what()));
-  } catch (...) {
-    outcome.emplace(fail("command " + request.name + " failed"));
+  if (spec->run_on == RunOn::Worker && context.workers != nullptr) {
+    // The table and the context outlive the workers (their owner joins them first).
+    context.workers->submit(
+        [spec, &context, args = request.args](std::stop_token stop) { return run_guarded(*spec, context, args, stop); },
+        [reply](Result<Json> outcome) { reply(to_reply(std::move(outcome))); });
+    return true;
   }
-  if (outcome->ok()) {
-    reply({true, std::move(outcome->value())});
-  } else {
-    reply({false, command_error_to_invoke_error(outcome->error())});
-  }
+  reply(to_reply(run_guarded(*spec, context, request.args, {})));
   return true;
 }
 

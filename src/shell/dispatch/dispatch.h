@@ -40,7 +40,16 @@ const CommandTable& command_table();
 Json command_error_to_invoke_error(const std::string& text);
 
 // Returns false, without replying, when the name is not a command (the shell answers that).
-// Otherwise replies exactly once before it returns, even when the body throws.
+// Otherwise replies exactly once, even when the body throws:
+// - rows with RunOn::MainThread (and every row when `context.workers` is null) run the body
+//   on the calling thread and reply before dispatch_command returns;
+// - rows with RunOn::Worker, once their arguments are checked (argument errors are still
+//   replied at once), run on a thread of `context.workers`, taking the DbPath lock there as
+//   the row's LockMode says, and reply later on the workers' reply thread (the shell's main
+//   thread). `reply` is copied and kept until then, so it must own what it refers to; a
+//   worker body gets CommandCall::stop, requested when the program quits.
+// To make a command reply from a worker thread, give its row RunOn::Worker; its body stays a
+// plain function over JSON and must not touch GTK.
 bool dispatch_command(const CommandTable& table, CommandContext& context, const InvokeRequest& request,
                       const std::function<void(InvokeReply)>& reply);
 

@@ -1,0 +1,27 @@
+#pragma once
+// One backup of the database into the backups folder, the retention of the 20 newest, and
+// the mirror that follows a new backup.
+#include <stop_token>
+#include <string>
+
+#include "backup/upload_queue.h"
+#include "store/db.h"
+#include "store/result.h"
+
+namespace brevlin::backup {
+
+inline constexpr const char* kAutoDisabled = "auto-disabled";
+inline constexpr const char* kSkipRecent = "skip-recent";
+inline constexpr int kBackupsKept = 20;
+inline constexpr long long kBackupIntervalSecs = 21600;  // 6 hours
+
+// Thread of `db` (a connection to `db_path`). Unforced runs return kAutoDisabled when the
+// Meta's autoBackup is false, and kSkipRecent when the newest backup is under 6 hours old
+// or dated in the future. Otherwise writes "brevlin-backup-<seconds>.db" as a snapshot
+// (keeping the database file's modification time), keeps the 20 newest backups and mirrors;
+// returns the file name. Errors: the failed file operation's text (nothing more happens), or
+// the mirror's text (the backup stays).
+Result<std::string> run_backup(Db& db, const std::string& db_path, bool force,
+                               UploadQueue& uploads = default_upload_queue(), std::stop_token stop = {});
+
+}  // namespace brevlin::backup
