@@ -1,5 +1,6 @@
 // With the benchmark data set, the expenses list of 2,000 expenses draws within one frame's
-// budget of script time, against the real database.
+// budget of script time, and the accounting export of 300 invoices builds its file within
+// 50 ms, against the real database.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { largeDataSet } from '../ui/model/testing/largeDataSet';
 import { openNative, type NativeApp } from './support/modes';
@@ -9,6 +10,7 @@ import { bestOf, installTimings, timeAction } from './support/timings';
 import { T0 } from './support/views/flows';
 
 const frameBudgetMs = 16;
+const exportBudgetMs = 50;
 let app: NativeApp;
 let shell: ShellPage;
 
@@ -47,5 +49,18 @@ describe('billing with the benchmark data set', () => {
     await app.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
     await expect.poll(() => rows.last().getAttribute('data-row')).toBe('1999');
     expect(await rows.last().locator('td').nth(1).textContent()).toBe('Expense 0');
+  });
+
+  it('builds the accounting CSV of every invoice within 50 ms', async () => {
+    await shell.navItem('Invoices').click();
+    const button = app.page.getByRole('button', { name: '↧ Export for Xero (CSV)' });
+    const runs: number[] = [];
+    for (let round = 0; round < 8; round++) {
+      const [download] = await Promise.all([app.page.waitForEvent('download'), timeAction(app.page, () => button.click()).then((ms) => runs.push(ms))]);
+      expect(download.suggestedFilename()).toBe('brevlin-xero-invoices-2026-06-10.csv');
+    }
+    // The click spans building the file, offering it and the toast.
+    expect(bestOf('accounting CSV, build and offer', runs)).toBeLessThan(exportBudgetMs);
+    await expect.poll(() => shell.toast.locator('span').first().textContent()).toMatch(/^Exported \d+ invoice\(s\), \d+ row\(s\)\./);
   });
 });

@@ -20,6 +20,7 @@ import {
 } from './invoiceActions';
 import { invoiceDocument } from './invoiceDocument';
 import { shownInvoices } from './invoiceList';
+import { exportXeroFile } from './xeroExport';
 import { InvoiceRow, type InvoiceRowActions } from './InvoiceRow';
 import { RecurringSection } from './RecurringSection';
 
@@ -128,8 +129,10 @@ export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona 
     <div>
       <div className="headrow">
         <h1>Invoices</h1>
-        <div>
-          {/* The accounting export button ("↧ Export for Xero (CSV)") goes here, before "New invoice". */}
+        <div className="startrow">
+          <button type="button" className="btn" onClick={() => exportXeroFile(db)}>
+            ↧ Export for Xero (CSV)
+          </button>
           <button type="button" className="btn primary" onClick={() => go('entries')}>
             ＋ New invoice (select entries)
           </button>

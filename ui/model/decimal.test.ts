@@ -1,5 +1,20 @@
 import { describe, expect, it } from 'vitest';
-import { productExact, roundHalfUp, roundProduct, roundRatio, roundWithPercent, sumExact } from './decimal';
+import { plainDecimalText, productExact, roundHalfUp, roundProduct, roundRatio, roundWithPercent, sumExact } from './decimal';
+
+describe('plainDecimalText', () => {
+  it.each([
+    [2.25, '2.25'],
+    [1500, '1500'],
+    [-20, '-20'],
+    [0.1 + 0.2, '0.30000000000000004'],
+    [1e-7, '0.0000001'],
+    [-1.5e-7, '-0.00000015'],
+    [1e21, '1000000000000000000000'],
+    [1.25e22, '12500000000000000000000'],
+  ])('writes %s as %s', (x, text) => {
+    expect(plainDecimalText(x)).toBe(text);
+  });
+});
 
 describe('roundHalfUp', () => {
   it.each([

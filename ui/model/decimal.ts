@@ -202,3 +202,19 @@ export function roundRatio(a: number, b: number, divisor: number): number {
   const rounded = Number(floorDiv(2n * num + den, 2n * den));
   return rounded === 0 ? 0 : rounded;
 }
+
+/**
+ * The number's shortest decimal form written out without an exponent: 2.25, 1500, 0.0000001.
+ * Files read by other programs need plain digits; non-finite values are written as they are.
+ */
+export function plainDecimalText(x: number): string {
+  if (!Number.isFinite(x)) return String(x);
+  const text = String(x);
+  if (!/e/i.test(text)) return text;
+  const { digits, scale } = toDecimal(x);
+  const negative = digits < 0n;
+  const body = (negative ? -digits : digits).toString().padStart(scale + 1, '0');
+  const whole = body.slice(0, body.length - scale);
+  const fraction = scale > 0 ? `.${body.slice(body.length - scale)}` : '';
+  return `${negative ? '-' : ''}${whole}${fraction}`;
+}

@@ -15,7 +15,7 @@ function run(command: string, args: string[], env: NodeJS.ProcessEnv = process.e
 /** The rows Python's csv module reads from the file. */
 export function pythonCsvRows(path: string): string[][] {
   const script = 'import csv, json, sys\nwith open(sys.argv[1], newline="", encoding="utf-8") as f:\n    print(json.dumps(list(csv.reader(f))))';
-  return JSON.parse(run('python3', ['-c', script, path])) as string[][];
+  return JSON.parse(run('/usr/bin/python3', ['-c', script, path])) as string[][];
 }
 
 /** A cell as LibreOffice writes it to CSV: a text (quoted) or a number (not quoted). */
@@ -61,7 +61,8 @@ export function typedCsvCells(csv: string): SheetCell[][] {
 
 /**
  * Opens a workbook in LibreOffice Calc without a display and saves its first sheet as UTF-8
- * CSV with every text cell quoted and numbers written as values.
+ * CSV with every text cell quoted and numbers written as values. A CSV file is read as UTF-8
+ * with the comma as separator, the way a user imports it.
  */
 export function libreOfficeCsv(workbookPath: string): string {
   const work = mkdtempSync(join(tmpdir(), 'brevlin-e2e-soffice-'));
@@ -73,6 +74,7 @@ export function libreOfficeCsv(workbookPath: string): string {
         `-env:UserInstallation=file://${join(work, 'profile')}`,
         '--headless',
         '--norestore',
+        ...(workbookPath.endsWith('.csv') ? ['--infilter=CSV:44,34,76,1'] : []),
         '--convert-to',
         'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true,true',
         '--outdir',
