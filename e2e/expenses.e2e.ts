@@ -102,8 +102,9 @@ describe('expenses in the browser', () => {
     // Without the desktop app there is no file to open: the click does nothing.
     await new ExpensesPage(app.page).row('Taxi').getByRole('button', { name: '📎 taxi receipt.pdf' }).click();
     await billAndLock(app.page, shell);
-    await app.page.waitForTimeout(400);
-    checkSaved((await shell.browserDataSet()) as unknown as SavedExpenses, /^taxi receipt\.pdf$/);
+    const savedSet = async () => (await shell.browserDataSet()) as unknown as SavedExpenses;
+    await expect.poll(async () => (await savedSet()).expenses?.[0]?.invoicedId ?? null).not.toBeNull();
+    checkSaved(await savedSet(), /^taxi receipt\.pdf$/);
   });
 });
 
@@ -125,9 +126,10 @@ describe('expenses against the database', () => {
       button: /^📎\d{10}_t$/,
       link: '📎 taxi_receipt.pdf',
     });
-    await app.page.waitForTimeout(600);
-    const stored = (app.harness.storedDataSet() as unknown as SavedExpenses).expenses[0]!.receiptName!;
-    expect(stored).toMatch(/^\d{10}_taxi_receipt\.pdf$/);
+    // The store saves 250 ms after the change; on a busy machine the round trip takes longer.
+    const savedSet = () => app!.harness.storedDataSet() as unknown as SavedExpenses;
+    await expect.poll(() => savedSet().expenses?.[0]?.receiptName).toMatch(/^\d{10}_taxi_receipt\.pdf$/);
+    const stored = savedSet().expenses[0]!.receiptName!;
     const file = join(app.harness.home, 'Documents', 'brevlin', 'receipts', stored);
     expect(existsSync(file) && readFileSync(file).equals(receiptBytes)).toBe(true);
 
@@ -135,7 +137,7 @@ describe('expenses against the database', () => {
     await expect.poll(() => app!.harness.openedTargets()).toEqual([file]);
 
     await billAndLock(app.page, shell);
-    await app.page.waitForTimeout(600);
-    checkSaved(app.harness.storedDataSet() as unknown as SavedExpenses, stored);
+    await expect.poll(() => savedSet().expenses[0]!.invoicedId).not.toBeNull();
+    checkSaved(savedSet(), stored);
   });
 });
