@@ -62,11 +62,13 @@ export interface HarnessOptions {
    * `startMs` and moves on by each pause (15 s by default) every 100 ms of real time.
    */
   sampler?: { windows: string[]; startMs: number };
+  /** Mail TLS trusts this CA file instead of the system's roots (a test's own SMTP peer). */
+  smtpCa?: string;
 }
 
 /** Starts the server on a fresh HOME. */
 export async function startHarness(options: HarnessOptions = {}): Promise<Harness> {
-  const { prepareHome, capture = false, fakeOpener = false, sampler } = options;
+  const { prepareHome, capture = false, fakeOpener = false, sampler, smtpCa } = options;
   const binary = findHarness();
   const dist = requireDist();
   const home = mkdtempSync(join(tmpdir(), 'brevlin-e2e-home-'));
@@ -85,7 +87,7 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
     writeFileSync(script, sampler.windows.map((w) => `${w}\n`).join(''));
     samplerArgs.push('--sampler', script, '--sampler-start', String(sampler.startMs));
   }
-  const args = ['serve', '--port', '0', '--static', dist, ...(capture ? ['--capture-port', '0'] : []), ...samplerArgs];
+  const args = ['serve', '--port', '0', '--static', dist, ...(capture ? ['--capture-port', '0'] : []), ...samplerArgs, ...(smtpCa ? ['--smtp-ca', smtpCa] : [])];
   const child: ChildProcess = spawn(binary, args, {
     env,
     stdio: ['ignore', 'pipe', 'pipe'],

@@ -9,6 +9,8 @@
 //     [--sampler FILE --sampler-start MS]          also the timeline sampler, its frontmost
 //                                                  windows read from FILE and its clock
 //                                                  virtual from MS (see scripted_sampler.h)
+//     [--smtp-ca FILE]                             mail TLS trusts the CA in FILE instead of
+//                                                  the system's roots (a test's own SMTP peer)
 // Commands see $HOME's database, a real opener, the X11 frontmost-window reader and no tray.
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +36,7 @@ namespace {
 int usage() {
   std::cerr << "usage: brevlin-harness call NAME JSON\n"
                "       brevlin-harness serve --port N [--static DIR] [--capture-port N]\n"
-               "                             [--sampler FILE --sampler-start MS]\n";
+               "                             [--sampler FILE --sampler-start MS] [--smtp-ca FILE]\n";
   return 2;
 }
 
@@ -85,6 +87,8 @@ int serve(CommandContext& context, int argc, char** argv) {
     } else if (flag == "--sampler-start") {
       if (!sampler) sampler.emplace();
       sampler->start_ms = std::atoll(argv[++i]);
+    } else if (flag == "--smtp-ca") {
+      context.smtp_ca_file = argv[++i];
     } else {
       return usage();
     }

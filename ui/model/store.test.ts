@@ -278,13 +278,15 @@ describe('restoring a backup', () => {
     return { store, f };
   }
 
-  it('drops the pending save, reloads once and lets nothing write the old set afterwards', async () => {
+  it('writes the pending change first, reloads once and lets nothing write the old set afterwards', async () => {
     const { store, f } = await loadedStore(() => null);
     store.mutateDataSet((db) => {
       db.settings.businessName = 'in memory';
     });
     const reload = vi.fn();
     await store.restoreBackupAndReload('brevlin-backup-5.db', reload);
+    expect(f.calls.map((c) => c.name)).toEqual(['load_db', 'save_db', 'restore_backup']);
+    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['in memory']);
     expect(f.callsOf('restore_backup')).toEqual([{ name: 'brevlin-backup-5.db' }]);
     expect(reload).toHaveBeenCalledTimes(1);
     // The save on leaving the page, a late change and the focus reload's write all stay away.
@@ -294,12 +296,43 @@ describe('restoring a backup', () => {
     });
     await store.writeDataSet();
     await vi.advanceTimersByTimeAsync(1000);
-    expect(f.callsOf('save_db')).toHaveLength(0);
+    expect(f.callsOf('save_db')).toHaveLength(1);
   });
 
-  it('a failed restore rejects with its text, reloads nothing and saving goes on', async () => {
+  it('restores without a save when nothing is pending, and after a save that failed', async () => {
+    let saveFails = false;
+    const f = bridge({
+      load_db: () => '{}',
+      save_db: () => {
+        if (saveFails) throw 'disk I/O error';
+        return null;
+      },
+      restore_backup: () => null,
+    });
+    const store = await freshStore();
+    await store.loadDataSet();
+    await store.restoreBackupAndReload('brevlin-backup-1.db', vi.fn());
+    expect(f.calls.map((c) => c.name)).toEqual(['load_db', 'restore_backup']);
+
+    const again = await freshStore();
+    await again.loadDataSet();
+    saveFails = true;
+    again.mutateDataSet((db) => {
+      db.settings.businessName = 'unsaved';
+    });
+    const reload = vi.fn();
+    await again.restoreBackupAndReload('brevlin-backup-2.db', reload);
+    expect(f.calls.map((c) => c.name).slice(2)).toEqual(['load_db', 'save_db', 'restore_backup']);
+    expect(toasts).toEqual([nativeToast]);
+    expect(reload).toHaveBeenCalledTimes(1);
+  });
+
+  it('a failed restore rejects with its text, reloads nothing and loses no change', async () => {
     const { store, f } = await loadedStore(() => {
       throw 'No such file or directory (os error 2)';
+    });
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'pending';
     });
     const reload = vi.fn();
     await expect(store.restoreBackupAndReload('gone', reload)).rejects.toBe('No such file or directory (os error 2)');
@@ -308,7 +341,7 @@ describe('restoring a backup', () => {
       db.settings.businessName = 'kept';
     });
     await vi.advanceTimersByTimeAsync(250);
-    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['kept']);
+    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['pending', 'kept']);
   });
 });
 

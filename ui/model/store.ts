@@ -163,12 +163,14 @@ export async function saveNow(): Promise<void> {
 
 /**
  * Restores a backup over the database and reloads the page, which loads the restored set.
- * Before the restore the pending delayed save is dropped, and once it has succeeded this page
- * writes nothing more (the save on leaving included), so the set in memory can never undo the
- * restore. A failed restore rejects with its error text; then nothing is reloaded or ended.
+ * A pending delayed save is written first, so a restore that fails loses no change (a failed
+ * write shows the save toast and the restore still runs: a broken database is what a restore
+ * is for). Once the restore has succeeded this page writes nothing more (the save on leaving
+ * included), so the set in memory can never undo the restore. A failed restore rejects with
+ * its error text; then nothing is reloaded or ended.
  */
 export async function restoreBackupAndReload(name: string, reload: () => void = () => window.location.reload()): Promise<void> {
-  cancelPendingSave();
+  if (savePending()) await saveNow();
   await invokeNative('restore_backup', { name });
   cancelPendingSave();
   writesEnded = true;

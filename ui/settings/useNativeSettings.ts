@@ -2,6 +2,7 @@
 // it fills, and the actions that write them back through `save_meta`. Page thread only.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { errorText, invokeNative } from '../model/bridge';
+import { restoreBackupAndReload } from '../model/store';
 import { showToast } from '../model/toast';
 import {
   emptyMailForm,
@@ -16,7 +17,7 @@ import {
   type MailForm,
   type ObjectStoreFields,
 } from './backupInfo';
-import { restoreFromBackup } from './restore';
+import { pageReload } from './pageReload';
 
 export interface NativeSettings {
   info: BackupInfo | null;
@@ -181,7 +182,7 @@ export function useNativeSettings(native: boolean): NativeSettings {
     applyFolderSync: quietly(applyFolderSync),
     backUpNow: quietly(backUpNow),
     openBackupsFolder,
-    restoreBackup: quietly(restoreFromBackup),
+    restoreBackup: quietly((name: string) => restoreBackupAndReload(name, () => pageReload.reload())),
     sendTestEmail,
     saveEmailSettings: quietly(saveEmailSettings),
   };

@@ -10,7 +10,8 @@ Result<Json> cmd_send_email(CommandCall& call) {
   const bool enabled = meta->is_object() && meta->value("emailEnabled", Json()).is_boolean() &&
                        meta->at("emailEnabled").get<bool>();
   if (!enabled) return Json();
-  if (auto sent = mail::send_smtp_mail(*meta, call.string("subject"), call.string("body"), mail_trust(call));
+  if (auto sent = mail::send_smtp_mail(*meta, call.string("subject"), call.string("body"), mail_trust(call),
+                                          call.stop);
       !sent) {
     return fail(sent.error());
   }

@@ -13,7 +13,7 @@ constexpr const char* kTestBody = "Your SMTP settings work. Budget alerts will a
 Result<Json> cmd_send_test_email(CommandCall& call) {
   auto meta = read_mail_meta(call);
   if (!meta) return fail(meta.error());
-  if (auto sent = mail::send_smtp_mail(*meta, kTestSubject, kTestBody, mail_trust(call)); !sent) {
+  if (auto sent = mail::send_smtp_mail(*meta, kTestSubject, kTestBody, mail_trust(call), call.stop); !sent) {
     return fail(sent.error());
   }
   return Json("Test email sent.");

@@ -20,9 +20,10 @@ const CommandTable& command_table() {
        cmd_save_receipt},
       {"open_receipt", {{"name", ArgType::String}}, false, false, LockMode::None, cmd_open_receipt},
       {"save_invoice", {{"html", ArgType::String}}, false, false, LockMode::None, cmd_save_invoice},
+      // Deliveries wait on the mail server for up to a minute: off the main thread, stopped at quit.
       {"send_email", {{"subject", ArgType::String}, {"body", ArgType::String}}, true, false, LockMode::CopyPath,
-       cmd_send_email},
-      {"send_test_email", {}, true, false, LockMode::CopyPath, cmd_send_test_email},
+       cmd_send_email, RunOn::Worker},
+      {"send_test_email", {}, true, false, LockMode::CopyPath, cmd_send_test_email, RunOn::Worker},
       {"open_help_page", {{"topic", ArgType::String}}, false, false, LockMode::None, cmd_open_help_page},
       // A forced backup copies the whole file: off the main thread, and without the lock, so a
       // save meanwhile never waits for it (the snapshot is consistent on its own).
