@@ -146,14 +146,15 @@ int main() {
     if (!db) return 1;
     token = brevlin::capture_token(*db);
   }
-  auto port = brevlin::capture::start_capture_listener({db_path, 0, {}});
-  if (!port) {
-    std::fprintf(stderr, "%s\n", port.error().c_str());
+  auto server = brevlin::capture::CaptureServer::start({db_path, 0, {}});
+  if (!server) {
+    std::fprintf(stderr, "%s\n", server.error().c_str());
     return 1;
   }
+  const std::uint16_t port = (*server)->port();
 
   const PhaseResult ping =
-      run_phase(*port, "GET /ping HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(*port) + "\r\n\r\n");
+      run_phase(port, "GET /ping HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
 
   brevlin::DbPath path(db_path);
   brevlin::CommandContext context;
@@ -169,7 +170,7 @@ int main() {
     }
   });
   const PhaseResult log =
-      run_phase(*port, http_post(*port, "/cli/log",
+      run_phase(port, http_post(port, "/cli/log",
                                  brevlin::to_json_text({{"token", token}, {"projectName", "Bench"}, {"hours", 0.5}})));
   logging = false;
   saver.join();

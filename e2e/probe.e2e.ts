@@ -57,5 +57,8 @@ describe('start-up probe', () => {
     const title = await app.page.title();
     expect(title.length).toBe(4 + 120);
     expect(title).toContain('boom boom');
+    // Past the probe's 2 s check, the error is still what the title reports.
+    await app.page.clock.runFor(2_100);
+    expect(await app.page.title()).toBe(title);
   });
 });

@@ -19,7 +19,7 @@ struct CaptureRequest {
   std::string path;     // without the query
   std::string body;     // after the first blank line
   std::string cors;     // empty, or the lines echoing an allowed Origin
-  int fd = -1;          // the connection's socket, owned by serve_capture_connection
+  int fd = -1;          // the connection's socket, owned by its connection thread
   std::string db_path;  // the connection's own copy
 };
 

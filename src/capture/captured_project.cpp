@@ -3,6 +3,7 @@
 #include "capture/text.h"
 #include "capture/unique_insert.h"
 #include "store/meta.h"
+#include "store/transaction.h"
 
 namespace brevlin::capture {
 
@@ -15,7 +16,7 @@ std::optional<std::string> find_project_by_name(Db& db, const std::string& name)
     const auto id = stmt->text(0);
     const auto data = stmt->text(1);
     if (!id || !data) continue;
-    const Json project = Json::parse(data->begin(), data->end(), nullptr, false);
+    const Json project = parse_json_or_discarded(*data);
     if (!project.is_object()) continue;
     const auto found = project.find("name");
     if (found != project.end() && found->is_string() &&
@@ -34,6 +35,21 @@ Result<std::string> create_captured_project(Db& db, const std::string& name) {
   return insert_unique_row(db, "projects", 99, "capt" + now, [&](const std::string& id) {
     return Json{{"archived", false}, {"clientId", client_id}, {"id", id}, {"name", name}, {"rate", 0}};
   });
+}
+
+Result<std::string> find_or_create_project(Db& db, const std::string& name) {
+  Result<std::string> project = fail("no project");
+  const Status committed = in_immediate_transaction(db, [&]() -> Status {
+    if (auto found = find_project_by_name(db, name)) {
+      project = *found;
+    } else {
+      // A failed project insert undoes only itself: the client made for it is committed.
+      project = create_captured_project(db, name);
+    }
+    return {};
+  });
+  if (!committed) return fail(committed.error());
+  return project;
 }
 
 }  // namespace brevlin::capture

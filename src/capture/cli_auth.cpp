@@ -7,7 +7,7 @@ namespace brevlin::capture {
 
 std::optional<AuthorizedCall> authorize_cli_call(const CaptureRequest& request) {
   const std::string_view text = trim_space(request.body);
-  Json body = Json::parse(text.begin(), text.end(), nullptr, false);
+  Json body = parse_json_or_discarded(text);
   if (body.is_discarded()) {
     reply(request, kStatusBadRequest, R"({"error":"bad json"})");
     return std::nullopt;

@@ -1,6 +1,9 @@
-#include <unistd.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <exception>
 
 #include "capture/capture_server.h"
@@ -22,6 +25,33 @@ bool is_allowed_host(const std::optional<std::string>& host, std::uint16_t port)
 bool is_allowed(const std::string& origin, const CaptureConfig& config) {
   return is_allowed_origin(origin) ||
          std::find(config.extra_origins.begin(), config.extra_origins.end(), origin) != config.extra_origins.end();
+}
+
+// How long, and how much, a finished exchange still reads of what its client sends.
+constexpr auto kDrainTime = std::chrono::milliseconds(1000);
+constexpr std::size_t kDrainBytes = 1 << 20;
+
+// Closing a socket whose receive queue holds unread bytes (the rest of a request cut at the
+// cap) makes the kernel answer with a reset, which can destroy the reply before the client has
+// read it. So: send the end of the reply (FIN), then read and drop what the client still
+// sends until it closes its side, for a bounded time.
+void finish_exchange(int fd) {
+  ::shutdown(fd, SHUT_WR);
+  const auto deadline = std::chrono::steady_clock::now() + kDrainTime;
+  std::size_t drained = 0;
+  char chunk[4096];
+  while (drained < kDrainBytes) {
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    timeval timeout{};
+    timeout.tv_sec = static_cast<time_t>(left.count() / 1000000);
+    timeout.tv_usec = static_cast<suseconds_t>(left.count() % 1000000);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the client has closed, has gone, or is silent past the deadline
+    drained += static_cast<std::size_t>(n);
+  }
 }
 
 // Runs the checks in their fixed order; the Origin comes first so that a refused page learns
@@ -60,13 +90,13 @@ void answer(int fd, const CaptureConfig& config) {
 
 }  // namespace
 
-void serve_capture_connection(int fd, CaptureConfig config) {
+void serve_capture_connection(int fd, const CaptureConfig& config) {
   try {
     answer(fd, config);
   } catch (const std::exception&) {
     // An unexpected failure ends this request without a reply, never the application.
   }
-  ::close(fd);
+  finish_exchange(fd);
 }
 
 }  // namespace brevlin::capture

@@ -1,23 +1,28 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <system_error>
-#include <thread>
 
 #include "capture/capture_server.h"
+#include "capture/connection_threads.h"
 #include "platform/os_error.h"
 
 namespace brevlin::capture {
 namespace {
 
-// The listening socket on 127.0.0.1:port, close-on-exec, SO_REUSEADDR, backlog 128.
+// Out of descriptors the pending connection stays queued and accept fails again at once;
+// this long a pause keeps the listener from spinning until some connection has closed.
+constexpr int kPauseWhenOutOfDescriptorsMs = 100;
+
+// The listening socket on 127.0.0.1:port: non-blocking (a connection that vanishes between
+// poll and accept must not block the listener), close-on-exec, SO_REUSEADDR, backlog 128.
 Result<int> bind_capture_socket(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return fail(platform::os_error(errno));
   const int on = 1;
   sockaddr_in address{};
@@ -33,59 +38,79 @@ Result<int> bind_capture_socket(std::uint16_t port) {
   return fd;
 }
 
-void start_connection_thread(int fd, const CaptureConfig& config) {
-  try {
-    std::thread(serve_capture_connection, fd, config).detach();
-  } catch (const std::system_error&) {
-    // The system refuses further threads: drop this connection, keep accepting.
-    ::close(fd);
-  }
-}
-
-[[noreturn]] void accept_forever(int listen_fd, const CaptureConfig& config) {
-  for (;;) {
-    const int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd >= 0) {
-      start_connection_thread(fd, config);
-      continue;
-    }
-    // Out of descriptors the pending connection stays queued and accept fails again at
-    // once; pause instead of spinning at full CPU until some connection has closed.
-    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
+// Waits until `fd` is readable or `timeout_ms` passes (-1: no limit); true when readable.
+bool readable(int fd, int timeout_ms) {
+  pollfd one{fd, POLLIN, 0};
+  return ::poll(&one, 1, timeout_ms) > 0 && (one.revents & POLLIN) != 0;
 }
 
 }  // namespace
 
-void run_capture_listener(std::string db_path, std::uint16_t port) {
-  auto fd = bind_capture_socket(port);
-  if (!fd) {
-    std::fprintf(stderr, "capture server bind failed: %s\n", fd.error().c_str());
-    return;
-  }
-  accept_forever(*fd, CaptureConfig{std::move(db_path), port, {}});
-}
+CaptureServer::CaptureServer(int listen_fd, int wake_fd, CaptureConfig config)
+    : listen_fd_(listen_fd),
+      wake_fd_(wake_fd),
+      port_(config.port),
+      config_(std::move(config)),
+      connections_(std::make_unique<ConnectionThreads>()) {}
 
-void spawn_capture_listener(std::string db_path, std::uint16_t port) {
-  std::thread(run_capture_listener, std::move(db_path), port).detach();
-}
-
-Result<std::uint16_t> start_capture_listener(CaptureConfig config) {
+Result<std::unique_ptr<CaptureServer>> CaptureServer::start(CaptureConfig config) {
   auto fd = bind_capture_socket(config.port);
   if (!fd) return fail(fd.error());
   sockaddr_in bound{};
   socklen_t length = sizeof bound;
-  if (::getsockname(*fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
+  const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake < 0 || ::getsockname(*fd, reinterpret_cast<sockaddr*>(&bound), &length) != 0) {
     const int error = errno;
+    if (wake >= 0) ::close(wake);
     ::close(*fd);
     return fail(platform::os_error(error));
   }
   config.port = ntohs(bound.sin_port);
-  const std::uint16_t port = config.port;
-  std::thread([fd = *fd, config = std::move(config)] { accept_forever(fd, config); }).detach();
-  return port;
+  std::unique_ptr<CaptureServer> server(new CaptureServer(*fd, wake, std::move(config)));
+  server->listener_ = std::thread([raw = server.get()] { raw->accept_until_stopped(); });
+  return server;
+}
+
+CaptureServer::~CaptureServer() {
+  stop();
+  ::close(wake_fd_);
+}
+
+void CaptureServer::stop() {
+  if (!listener_.joinable()) return;
+  const std::uint64_t one = 1;
+  (void)!::write(wake_fd_, &one, sizeof one);
+  listener_.join();
+  ::close(listen_fd_);
+  connections_->wake_all();
+  connections_->join_all();
+}
+
+void CaptureServer::accept_until_stopped() {
+  pollfd watched[2] = {{listen_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  for (;;) {
+    if (::poll(watched, 2, -1) < 0) continue;  // EINTR
+    if ((watched[1].revents & POLLIN) != 0) return;
+    if ((watched[0].revents & POLLIN) == 0) continue;
+    const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+      // The system refusing further threads drops this connection; accepting goes on.
+      connections_->start(fd, [this](int connection) { serve_capture_connection(connection, config_); });
+      continue;
+    }
+    if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+      if (readable(wake_fd_, kPauseWhenOutOfDescriptorsMs)) return;
+    }
+  }
+}
+
+std::unique_ptr<CaptureServer> start_capture_server(std::string db_path, std::uint16_t port) {
+  auto server = CaptureServer::start(CaptureConfig{std::move(db_path), port, {}});
+  if (!server) {
+    std::fprintf(stderr, "capture server bind failed: %s\n", server.error().c_str());
+    return nullptr;
+  }
+  return std::move(*server);
 }
 
 }  // namespace brevlin::capture

@@ -41,12 +41,8 @@ void route_cli_log(const CaptureRequest& request) {
   const std::string note = text_or(call->body, "note", "");
   const double hours = clamped_hours(call->body);
 
-  auto project = find_project_by_name(call->db, name);
-  if (!project) {
-    auto created = create_captured_project(call->db, name);
-    if (!created) return server_error(request, created.error());
-    project = *created;
-  }
+  auto project = find_or_create_project(call->db, name);
+  if (!project) return server_error(request, project.error());
 
   const std::uint64_t now = now_secs();
   const auto ended = static_cast<std::int64_t>(now) * 1000;

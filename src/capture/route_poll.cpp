@@ -8,7 +8,7 @@ void route_cli_poll(const CaptureRequest& request) {
   const auto text = take_pending_command();
   Json pending = nullptr;
   if (text) {
-    pending = Json::parse(*text, nullptr, false);
+    pending = parse_json_or_discarded(*text);
     if (pending.is_discarded()) pending = Json{{"cmd", "unknown"}};
   }
   reply(request, kStatusOk, to_json_text(Json{{"pending", pending}}));

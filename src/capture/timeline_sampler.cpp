@@ -13,19 +13,19 @@ std::int64_t system_now_ms() {
       .count();
 }
 
-void system_sleep(std::chrono::seconds pause) { std::this_thread::sleep_for(pause); }
-
 TimelineSampler::TimelineSampler(std::string db_path, std::unique_ptr<platform::FrontmostReader> reader,
                                  MillisClock now_ms, Sleeper sleep)
     : db_path_(std::move(db_path)), reader_(std::move(reader)), now_ms_(std::move(now_ms)), sleep_(std::move(sleep)) {}
 
-void TimelineSampler::step() {
-  sleep_(pause_);
+bool TimelineSampler::step() {
+  if (!sleep_(pause_)) return false;
   cycle();
+  return true;
 }
 
 void TimelineSampler::run() {
-  for (;;) step();
+  while (step()) {
+  }
 }
 
 void TimelineSampler::cycle() {
@@ -56,9 +56,11 @@ void TimelineSampler::cycle() {
   }
 }
 
-void spawn_timeline_sampler(std::string db_path, std::unique_ptr<platform::FrontmostReader> reader) {
-  auto sampler = std::make_unique<TimelineSampler>(std::move(db_path), std::move(reader));
-  std::thread([sampler = std::move(sampler)] { sampler->run(); }).detach();
+std::thread start_timeline_sampler(std::string db_path, std::unique_ptr<platform::FrontmostReader> reader,
+                                   const platform::StopSignal& stop) {
+  auto sampler = std::make_unique<TimelineSampler>(std::move(db_path), std::move(reader), system_now_ms,
+                                                   [&stop](std::chrono::seconds pause) { return !stop.wait_for(pause); });
+  return std::thread([sampler = std::move(sampler)] { sampler->run(); });
 }
 
 }  // namespace brevlin::capture

@@ -12,7 +12,7 @@ Json settings_object(Db& db) {
   if (!row || !*row) return Json::object();
   const auto text = stmt->text(0);
   if (!text) return Json::object();
-  Json settings = Json::parse(text->begin(), text->end(), nullptr, false);
+  Json settings = parse_json_or_discarded(*text);
   return settings.is_object() ? settings : Json::object();
 }
 

@@ -11,12 +11,19 @@
 #include "platform/write_all.h"
 
 namespace brevlin::platform {
+namespace {
+
+// mkstemp replaces the six X's; remove_stale_temporaries recognises the same names.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryRandomChars = 6;
+
+}  // namespace
 
 Status replace_file_atomically(const std::string& target, std::string_view bytes, mode_t mode,
                                ExistingMode existing) {
   struct stat info {};
   if (existing == ExistingMode::Keep && ::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
-  std::string temp = target + ".tmp-XXXXXX";
+  std::string temp = target + std::string(kTemporaryMark) + std::string(kTemporaryRandomChars, 'X');
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail(os_error(errno));
   Status written = write_all(fd, bytes);
@@ -38,6 +45,21 @@ void sync_folder_of(const std::string& target) {
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
+  }
+}
+
+void remove_stale_temporaries(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path path(target);
+  const std::string prefix = path.filename().string() + std::string(kTemporaryMark);
+  std::error_code ec;
+  fs::directory_iterator entries(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec);
+  if (ec) return;
+  for (const auto& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + kTemporaryRandomChars || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored)) fs::remove(entry.path(), ignored);
   }
 }
 

@@ -27,4 +27,9 @@ Status replace_file_atomically(const std::string& target, std::string_view bytes
 // that cannot be opened is passed over.
 void sync_folder_of(const std::string& target);
 
+// Removes the temporary files that replacements of `target` left beside it when the process
+// was killed mid-write ("<target>.tmp-" and six characters). Call it only where no other
+// replacement of `target` can be running (the one instance, at start). Failures are ignored.
+void remove_stale_temporaries(const std::string& target);
+
 }  // namespace brevlin::platform

@@ -101,8 +101,11 @@ App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
 }
 
 App::~App() {
+  // First: no background thread or command worker may outlive the application or use
+  // SQLite after main returns.
   workers_->stop_and_join();
-  stop_backup_threads();
+  background_.stop_and_join();
+  page_save_.reset();
   shortcut_.reset();
   commands_.tray_tooltip = nullptr;
   tray_.reset();
@@ -144,7 +147,7 @@ int App::run() {
   char* argv[] = {program, nullptr};
   const int status = g_application_run(G_APPLICATION(application_), 1, argv);
   workers_->stop_and_join();
-  stop_backup_threads();
+  background_.stop_and_join();
   return status != 0 ? status : exit_code_;
 }
 
@@ -157,6 +160,8 @@ void App::on_activate(GtkApplication*, gpointer self) {
   }
   if (auto status = app->create_main_window(); !status) {
     std::fprintf(stderr, "Failed to setup app: %s\n", status.error().c_str());
+    app->workers_->stop_and_join();
+    app->background_.stop_and_join();  // threads the setup started before it failed
     std::exit(101);
   }
 }
@@ -208,6 +213,10 @@ Status App::create_main_window() {
   gtk_box_pack_end(GTK_BOX(layout_), GTK_WIDGET(view_->view()), TRUE, TRUE, 0);
   g_signal_connect(view_->view(), "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                      static_cast<App*>(self)->quit();
+                   }),
+                   this);
+  g_signal_connect(view_->view(), "notify::title", G_CALLBACK(+[](WebKitWebView*, GParamSpec*, gpointer self) {
+                     static_cast<App*>(self)->follow_page_title();
                    }),
                    this);
   g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), this);
@@ -292,8 +301,38 @@ void App::exit(int code) {
 }
 
 void App::quit() {
+  if (quitting_) return;
+  quitting_ = true;
   save_window_state();
-  if (application_) g_application_quit(G_APPLICATION(application_));
+  save_page_then([this] {
+    if (application_) g_application_quit(G_APPLICATION(application_));
+  });
+}
+
+void App::save_page_then(std::function<void()> then) {
+  after_page_save_.push_back(std::move(then));
+  if (page_save_) return;
+  const auto run_waiting = [this] {
+    auto waiting = std::move(after_page_save_);
+    after_page_save_.clear();
+    for (auto& next : waiting) next();
+  };
+  // A closed window took its page with it: nothing is left to save.
+  if (!view_ || window_ == nullptr) {
+    run_waiting();
+    return;
+  }
+  page_save_ = std::make_unique<PageSaveRequest>(view_->view(), kPageSaveBound, [this, run_waiting] {
+    page_save_.reset();  // a later request asks the page again
+    run_waiting();
+  });
+}
+
+void App::follow_page_title() {
+  if (window_ == nullptr || !view_) return;
+  const char* title = webkit_web_view_get_title(view_->view());
+  const std::string wanted = title != nullptr && *title != '\0' ? title : context_.window.title;
+  if (wanted != gtk_window_get_title(window_)) gtk_window_set_title(window_, wanted.c_str());
 }
 
 void App::run_predefined(Predefined item) {
@@ -331,8 +370,16 @@ gboolean App::on_configure(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 gboolean App::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<App*>(self)->save_window_state();
-  return FALSE;
+  auto* app = static_cast<App*>(self);
+  app->save_window_state();
+  if (app->page_saved_for_close_) return FALSE;
+  // Closing the window ends the application: the page writes its last change first, then the
+  // close goes ahead.
+  app->save_page_then([app] {
+    app->page_saved_for_close_ = true;
+    if (app->window_ != nullptr) gtk_window_close(app->window_);
+  });
+  return TRUE;
 }
 
 void App::remember_geometry() {

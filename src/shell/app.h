@@ -10,15 +10,18 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "shell/dispatch/command.h"
 #include "shell/dispatch/command_workers.h"
 #include "shell/dispatch/dispatch.h"
 #include "shell/app_context.h"
 #include "shell/app_events.h"
+#include "shell/background_threads.h"
 #include "shell/bridge_router.h"
 #include "shell/global_shortcut.h"
 #include "shell/menu_bar.h"
+#include "shell/page_save.h"
 #include "shell/tray.h"
 #include "shell/updater/updater.h"
 #include "shell/web_view.h"
@@ -90,6 +93,9 @@ class App final : public AppHandle, public ShellFacilities {
   void set_shortcut(std::unique_ptr<GlobalShortcut> shortcut) { shortcut_ = std::move(shortcut); }
   // The tray icon written to disk for the indicator.
   Result<std::string> tray_icon_file() const;
+  // The capture server, the timeline sampler and the threads that come after them; stopped
+  // and joined when the application is destroyed.
+  BackgroundThreads& background_threads() { return background_; }
 
   // AppHandle
   void emit(std::string_view event, const Json& payload) override;
@@ -101,6 +107,10 @@ class App final : public AppHandle, public ShellFacilities {
   void relaunch() override;
   void exit(int code) override;
 
+  // Every way of quitting (the menu, Ctrl+Q, the tray, a signal from the session, the page's
+  // exit and relaunch) comes here: the window state is saved, the page is asked to write its
+  // last change (kPageSaveBound at most), then the event loop ends. Another quit while the page
+  // saves changes nothing.
   void quit();
   void run_predefined(Predefined item);
 
@@ -115,6 +125,11 @@ class App final : public AppHandle, public ShellFacilities {
   void remember_geometry();
   void save_window_state();
   void apply_window_state();
+  // Runs `then` once the page has saved (see PageSaveRequest), at once when there is no page.
+  // Requests made while one is under way wait for the same save.
+  void save_page_then(std::function<void()> then);
+  // The window follows the page's title; an empty title keeps the configured one.
+  void follow_page_title();
 
   std::unique_ptr<DbPath> db_path_state_;
   std::unique_ptr<TrayState> tray_state_;
@@ -145,6 +160,11 @@ class App final : public AppHandle, public ShellFacilities {
   WindowGeometry geometry_;  // the window as last seen unmaximized, for the state file
   int exit_code_ = 0;
   bool relaunch_ = false;
+  bool quitting_ = false;
+  bool page_saved_for_close_ = false;  // the window's close may go ahead
+  std::unique_ptr<PageSaveRequest> page_save_;
+  std::vector<std::function<void()>> after_page_save_;
+  BackgroundThreads background_;
 };
 
 }  // namespace brevlin::shell

@@ -1,41 +1,43 @@
 #include "shell/background_threads.h"
 
-#include <thread>
-
 #include "backup/startup_backup.h"
 #include "backup/upload_queue.h"
-#include "capture/capture_server.h"
 #include "capture/timeline_sampler.h"
 #include "platform/frontmost_x11.h"
 
 namespace brevlin::shell {
-namespace {
 
-std::jthread& startup_backup_thread() {
-  static std::jthread thread;
-  return thread;
+BackgroundThreads::~BackgroundThreads() { stop_and_join(); }
+
+void BackgroundThreads::start_capture_server(const std::string& db_path, std::uint16_t port) {
+  capture_ = capture::start_capture_server(db_path, port);
 }
 
-}  // namespace
-
-void launch_capture_server(const std::string& db_path, int port) {
-  capture::spawn_capture_listener(db_path, static_cast<std::uint16_t>(port));
+void BackgroundThreads::start_timeline_sampler(const std::string& db_path) {
+  threads_.push_back(capture::start_timeline_sampler(db_path, platform::make_x11_frontmost_reader(), stop_));
 }
 
-void launch_timeline_sampler(const std::string& db_path) {
-  capture::spawn_timeline_sampler(db_path, platform::make_x11_frontmost_reader());
+void BackgroundThreads::start_startup_backup(DbPath& db_path) {
+  // Assigning over a previous thread stops and joins it.
+  startup_backup_ = std::jthread([&db_path](std::stop_token stop) { backup::run_startup_diagnostic(db_path, stop); });
 }
 
-void launch_startup_backup(DbPath& db_path) {
-  // Assigning over a previous thread (a second window in one process) stops and joins it.
-  startup_backup_thread() = std::jthread([&db_path](std::stop_token stop) { backup::run_startup_diagnostic(db_path, stop); });
+std::optional<std::uint16_t> BackgroundThreads::capture_port() const {
+  if (!capture_) return std::nullopt;
+  return capture_->port();
 }
 
-void stop_backup_threads() {
-  std::jthread& thread = startup_backup_thread();
-  if (thread.joinable()) {
-    thread.request_stop();
-    thread.join();
+void BackgroundThreads::stop_and_join() {
+  stop_.request();
+  if (capture_) capture_->stop();
+  capture_.reset();
+  for (auto& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
+  threads_.clear();
+  if (startup_backup_.joinable()) {
+    startup_backup_.request_stop();
+    startup_backup_.join();
   }
   backup::default_upload_queue().stop_and_join();
 }

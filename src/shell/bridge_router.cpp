@@ -44,7 +44,7 @@ bool BridgeRouter::is_own_origin(std::string_view uri) const {
 }
 
 void BridgeRouter::handle(std::string_view message, std::string_view page_uri, const BridgeReply& reply) {
-  const Json parsed = Json::parse(message, nullptr, false);
+  const Json parsed = parse_json_or_discarded(message);
   if (!parsed.is_object() || !parsed.contains("kind") || !parsed["kind"].is_string()) {
     reply(false, Json("malformed bridge message"));
     return;
@@ -63,7 +63,7 @@ void BridgeRouter::handle(std::string_view message, std::string_view page_uri, c
     request.name = field(parsed, "name", std::string());
     request.bytes_payload = field(parsed, "bytes", false);
     if (!request.bytes_payload) {
-      const Json args = Json::parse(field(parsed, "args", std::string("{}")), nullptr, false);
+      const Json args = parse_json_or_discarded(field(parsed, "args", std::string("{}")));
       // Anything that is not a JSON object reaches the dispatcher as such, which answers it
       // with its missing-key text.
       request.args = args.is_discarded() ? Json() : args;

@@ -82,17 +82,20 @@ std::string bridge_script(std::string_view handler, std::string_view key) {
       return settle(() => post({ kind: 'process.exit', code: Number(code) || 0 }));
     },
   };
+  // Settles once every listener's returned promise has: the shell waits on it for the page's
+  // save before it quits.
   Object.defineProperty(bridge, '__emit', {
     value(event, payload) {
       const forEvent = listeners.get(event);
-      if (!forEvent) return;
-      for (const handler of Array.from(forEvent.values())) {
+      const pending = [];
+      for (const handler of forEvent ? Array.from(forEvent.values()) : []) {
         try {
-          handler({ event, payload });
+          pending.push(handler({ event, payload }));
         } catch (error) {
           setTimeout(() => { throw error; });
         }
       }
+      return Promise.allSettled(pending).then(() => null);
     },
   });
   Object.defineProperty(window, '__BREVLIN__', { value: Object.freeze(bridge), enumerable: false });

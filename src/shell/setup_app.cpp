@@ -3,10 +3,14 @@
 #include <cstdio>
 
 #include "shell/background_threads.h"
+#include "store/meta.h"
 
 namespace brevlin::shell {
 
 Status setup_app(App& app) {
+  // Only the one running instance gets here, so no other write of SecretsFile is under way.
+  remove_stale_secrets_temporaries();
+
   // Menu items, submenus and the bar; every item reports to on_menu_event through the
   // application's menu actions.
   GtkWidget* bar = build_menu_bar(app.accel_group(), app.menu_actions());
@@ -14,12 +18,12 @@ Status setup_app(App& app) {
   {
     auto path = app.db_path().copy();
     if (!path) return fail(path.error());
-    launch_capture_server(*path, kCapturePort);
+    app.background_threads().start_capture_server(*path, capture::kCapturePort);
   }
   {
     auto path = app.db_path().copy();
     if (!path) return fail(path.error());
-    launch_timeline_sampler(*path);
+    app.background_threads().start_timeline_sampler(*path);
   }
 
   app.set_menu_bar(bar);
@@ -49,7 +53,7 @@ Status setup_app(App& app) {
     app.set_shortcut(std::move(shortcut));
   }
 
-  launch_startup_backup(app.db_path());
+  app.background_threads().start_startup_backup(app.db_path());
   return {};
 }
 

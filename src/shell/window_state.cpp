@@ -16,7 +16,7 @@ Json read_object(const std::string& path) {
   if (!in) return Json::object();
   std::ostringstream text;
   text << in.rdbuf();
-  Json parsed = Json::parse(text.str(), nullptr, false);
+  Json parsed = parse_json_or_discarded(text.str());
   return parsed.is_object() ? parsed : Json::object();
 }
 

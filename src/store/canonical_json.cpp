@@ -11,7 +11,7 @@
 namespace brevlin {
 namespace {
 
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = static_cast<int>(kMaxJsonDepth);  // deeper text takes the slow road, which refuses it
 constexpr std::size_t kMaxIntegerDigits = 18;  // always fits an int64
 
 // Printable ASCII other than the quote and the backslash: stands for itself inside a string.

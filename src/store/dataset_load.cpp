@@ -18,7 +18,7 @@ namespace {
 // as is; anything else is parsed and re-serialised into `scratch`. Nothing when not JSON.
 std::optional<std::string_view> canonical_view(std::string_view stored, std::string& scratch) {
   if (is_canonical_json(stored)) return stored;
-  Json value = Json::parse(stored.begin(), stored.end(), nullptr, false);
+  Json value = parse_json_or_discarded(stored);
   if (value.is_discarded()) return std::nullopt;
   scratch = to_json_text(value);
   return scratch;

@@ -172,7 +172,7 @@ void rows_as_json(Statement& stmt, const std::function<void(Json&&)>& each) {
     if (!row || !*row) return;
     const auto text = stmt.text(0);
     if (!text) continue;
-    Json value = Json::parse(text->begin(), text->end(), nullptr, false);
+    Json value = parse_json_or_discarded(*text);
     if (value.is_discarded()) continue;
     each(std::move(value));
   }

@@ -61,9 +61,38 @@ class ErrorPosition final : public nlohmann::json_sax<Json> {
   std::size_t position_ = 0;
 };
 
+// The offset of the first opening bracket that goes deeper than kMaxJsonDepth, or npos.
+// Brackets inside strings do not count; the text need not be valid JSON.
+std::size_t too_deep_at(std::string_view text) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 Result<Json> parse_json(std::string_view text) {
+  if (const std::size_t at = too_deep_at(text); at != std::string_view::npos) {
+    return fail("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels" + position_text(text, at + 1));
+  }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
@@ -71,6 +100,11 @@ Result<Json> parse_json(std::string_view text) {
   } catch (const Json::exception& e) {
     return fail(without_id(e.what()) + position_text(text, ErrorPosition::of(text)));
   }
+}
+
+Json parse_json_or_discarded(std::string_view text) {
+  if (too_deep_at(text) != std::string_view::npos) return Json(Json::value_t::discarded);
+  return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 std::string to_json_text(const Json& value) {

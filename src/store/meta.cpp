@@ -38,7 +38,7 @@ Json load_meta(Db& db) {
   if (!row || !*row) return default_meta();
   const auto text = stmt->text(0);
   if (!text) return default_meta();
-  Json meta = Json::parse(text->begin(), text->end(), nullptr, false);
+  Json meta = parse_json_or_discarded(*text);
   return meta.is_discarded() ? default_meta() : meta;
 }
 
@@ -49,7 +49,7 @@ Secrets load_secrets() {
   buffer << in.rdbuf();
   const std::string text = buffer.str();
   if (!is_valid_utf8(text)) return {};
-  Json parsed = Json::parse(text, nullptr, false);
+  Json parsed = parse_json_or_discarded(text);
   if (parsed.is_discarded() || !parsed.is_object()) return {};
   Secrets secrets;
   for (auto& [key, value] : parsed.items()) secrets.emplace(key, value);
@@ -95,6 +95,8 @@ Status write_secrets(const Secrets& secrets) {
   return platform::replace_file_atomically(target.string(), to_json_text(object), 0600,
                                            platform::ExistingMode::Override);
 }
+
+void remove_stale_secrets_temporaries() { platform::remove_stale_temporaries(secrets_path()); }
 
 void move_stored_stray_passwords(Db& db) {
   // Nearly every load finds nothing to move; only then is the write lock worth taking.

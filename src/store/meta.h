@@ -25,6 +25,9 @@ Status save_meta_row(Db& db, const Json& meta);
 // Replaces SecretsFile atomically: "<file>.tmp" beside it, 0600, synced, renamed over it.
 // A failure leaves the old file whole and returns "<message> (os error <code>)".
 Status write_secrets(const Secrets& secrets);
+// Removes temporary copies of SecretsFile (with passwords in them) that a write killed midway
+// left behind. At start, in the one running instance only; failures are ignored.
+void remove_stale_secrets_temporaries();
 // Takes smtpPass and r2Secret out of a Meta object into the secrets; true when one moved.
 bool move_stray_passwords(Json& meta, Secrets& secrets);
 // load_db's clean-up: moves passwords still in the stored Meta into SecretsFile, and stores

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -98,20 +99,21 @@ inline std::string reply_status(const std::string& reply) {
 class CaptureServerFixture {
  public:
   explicit CaptureServerFixture(std::vector<std::string> extra_origins = {}) {
-    auto port = capture::start_capture_listener({home.db_path(), 0, std::move(extra_origins)});
-    if (!port) throw std::runtime_error(port.error());
-    port_ = *port;
+    auto started = capture::CaptureServer::start({home.db_path(), 0, std::move(extra_origins)});
+    if (!started) throw std::runtime_error(started.error());
+    server_ = std::move(*started);
   }
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return server_->port(); }
+  capture::CaptureServer& server() { return *server_; }
   std::string call(std::string_view method, std::string_view target, std::string_view body = "",
                    std::string_view extra_headers = "") const {
-    return raw_exchange(port_, http_request(port_, method, target, body, extra_headers));
+    return raw_exchange(port(), http_request(port(), method, target, body, extra_headers));
   }
 
-  TempHome home;
+  TempHome home;  // outlives the server, whose threads use its database
 
  private:
-  std::uint16_t port_ = 0;
+  std::unique_ptr<capture::CaptureServer> server_;
 };
 
 }  // namespace brevlin::testing

@@ -33,7 +33,7 @@ TEST(ListenerFaults, WritingToAPeerThatHasGoneReturnsAnErrorInsteadOfRaisingSigp
 TEST(ListenerFaults, AFailedBindWritesOneLineAndReturns) {
   CaptureServerFixture server;
   ::testing::internal::CaptureStderr();
-  capture::run_capture_listener(server.home.db_path(), server.port());  // the port is taken
+  EXPECT_EQ(capture::start_capture_server(server.home.db_path(), server.port()), nullptr);  // the port is taken
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "capture server bind failed: Address already in use (os error 98)\n");
   EXPECT_EQ(reply_status(server.call("GET", "/cli/poll")), "200 OK");  // the first listener goes on

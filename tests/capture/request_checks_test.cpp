@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 #include <vector>
@@ -162,6 +165,32 @@ TEST_F(RequestChecks, LargeBodyIsCutAtTheCapAndStillAnswered) {
   const std::string fits = "{\"token\":\"" + std::string(60 * 1024, 'a') + "\"}";
   EXPECT_EQ(raw_exchange(server.port(), http_request(server.port(), "POST", "/cli/log", fits)),
             expected_reply("401 Unauthorized", R"({"error":"bad token"})"));
+}
+
+// A client still sending the part of an oversized request that the server never reads (as
+// curl does with an 80 KB body) must be able to finish sending and then read the reply: a
+// close with unread bytes would answer its next bytes with a reset, its send fails and the
+// reply is lost to it. Each try sends past the cap, waits for the reply, then sends the rest.
+TEST_F(RequestChecks, TheReplyToAnOversizedRequestIsNeverLost) {
+  const std::string request =
+      http_request(server.port(), "POST", "/cli/log", "{\"token\":\"" + std::string(80 * 1024, 'a') + "\"}");
+  const std::size_t before_reply = 68 * 1024;  // past the 64 KiB the server reads
+  const std::string expected = expected_reply("400 Bad Request", R"({"error":"bad json"})");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int tries = 0; tries < 10 && std::chrono::steady_clock::now() < end; ++tries) {
+    const int fd = connect_loopback(server.port());
+    send_all(fd, std::string_view(request).substr(0, before_reply));
+    pollfd reply_arrived{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&reply_arrived, 1, 10000), 1) << "try " << tries + 1;
+    for (std::size_t at = before_reply; at < request.size(); at += 2048) {
+      const std::string_view piece = std::string_view(request).substr(at, 2048);
+      const ssize_t sent = ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+      ASSERT_EQ(sent, static_cast<ssize_t>(piece.size())) << "try " << tries + 1 << ": " << std::strerror(errno);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(receive_all(fd), expected) << "try " << tries + 1;
+    ::close(fd);
+  }
 }
 
 TEST_F(RequestChecks, ManyParallelConnectionsAreAllAnswered) {

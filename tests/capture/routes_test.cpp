@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "capture/capture_client.h"
@@ -346,6 +349,102 @@ TEST_F(Routes, PollHandlesUnreadablePendingFiles) {
   EXPECT_TRUE(fs::is_directory(pending_path()));
   for (const auto& item : fs::directory_iterator(server.home.brevlin_dir())) {
     EXPECT_EQ(item.path().filename().string().find(".cli-pending."), std::string::npos) << item.path();
+  }
+}
+
+}  // namespace
+}  // namespace brevlin::testing
+
+namespace brevlin::testing {
+namespace {
+
+// Nesting far beyond any record, in a body, the pending file or a stored row: answered like
+// text that is not JSON, never a crash in the writer's recursion on the connection thread.
+TEST_F(Routes, DeeplyNestedJsonIsTreatedAsNotJson) {
+  const std::string good = token();
+  const auto deep = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    std::function<std::string()> call;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"a deep body", [] {}, [&] { return server.call("POST", "/cli/log", deep(30000)); },
+       expected_reply("400 Bad Request", R"({"error":"bad json"})")},
+      {"a deep value beside the token", [] {},
+       [&] { return server.call("POST", "/cli/start", R"({"token":")" + good + R"(","x":)" + deep(30000) + "}"); },
+       expected_reply("400 Bad Request", R"({"error":"bad json"})")},
+      {"a deep pending file", [&] { write_pending(deep(100000)); }, [&] { return server.call("GET", "/cli/poll"); },
+       expected_reply("200 OK", R"({"pending":{"cmd":"unknown"}})")},
+      {"a deep project row",
+       [&] {
+         auto connection = db();
+         auto stmt = connection.prepare("INSERT INTO items (collection,id,seq,data) VALUES ('projects','p0',0,?1)");
+         stmt->bind(1, deep(100000));
+         ASSERT_TRUE(stmt->run().ok());
+         insert("projects", {{"id", "p1"}, {"name", "A"}});
+       },
+       [&] { return server.call("GET", "/projects"); },
+       expected_reply("200 OK", R"({"projects":[{"id":"p1","name":"A"}]})")},
+  };
+  for (const auto& [name, plant, call, reply] : cases) {
+    plant();
+    EXPECT_EQ(call(), reply) << name;
+  }
+  EXPECT_TRUE(rows("entries").empty());
+  EXPECT_FALSE(fs::exists(pending_path()));
+}
+
+}  // namespace
+}  // namespace brevlin::testing
+
+namespace brevlin::testing {
+namespace {
+
+// Eight companions logging to one new project name at the same moment: one "Captured" client,
+// one project of that name, and every entry logged to it. Several rounds, each a new name, so
+// that a lost race shows even on a machine that happens to serialise some requests.
+TEST_F(Routes, ConcurrentLogsForOneNewNameMakeTheProjectOnce) {
+  const std::string good = token();
+  constexpr int kCompanions = 8;
+  constexpr int kRounds = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string name = "Rush " + std::to_string(round);
+    const std::string request =
+        http_request(server.port(), "POST", "/cli/log", to_json_text(Json{{"token", good}, {"projectName", name}}));
+    // Connected first and released together, so the requests arrive as one burst.
+    std::vector<int> sockets;
+    for (int i = 0; i < kCompanions; ++i) sockets.push_back(connect_loopback(server.port()));
+    std::atomic<bool> go{false};
+    std::vector<std::string> replies(kCompanions);
+    std::vector<std::thread> companions;
+    for (int i = 0; i < kCompanions; ++i) {
+      companions.emplace_back([&, i] {
+        while (!go.load()) std::this_thread::yield();
+        send_all(sockets[i], request);
+        replies[i] = receive_all(sockets[i]);
+        ::close(sockets[i]);
+      });
+    }
+    go = true;
+    for (auto& companion : companions) companion.join();
+    for (const auto& reply : replies) EXPECT_EQ(reply, expected_reply("200 OK", R"({"ok":true})")) << name;
+  }
+
+  const auto projects = rows("projects");
+  const auto clients = rows("clients");
+  const auto entries = rows("entries");
+  ASSERT_EQ(projects.size(), static_cast<std::size_t>(kRounds));
+  ASSERT_EQ(clients.size(), static_cast<std::size_t>(kRounds));
+  ASSERT_EQ(entries.size(), static_cast<std::size_t>(kRounds * kCompanions));
+  for (int round = 0; round < kRounds; ++round) {
+    EXPECT_EQ(projects[round]["name"], "Rush " + std::to_string(round));
+    EXPECT_EQ(projects[round]["clientId"], clients[round]["id"]);
+    EXPECT_EQ(clients[round]["name"], "Captured");
+    int logged = 0;
+    for (const auto& entry : entries) logged += entry["projectId"] == projects[round]["id"] ? 1 : 0;
+    EXPECT_EQ(logged, kCompanions) << projects[round]["name"];
   }
 }
 

@@ -41,7 +41,10 @@ class Sampler : public ::testing::Test {
   Sampler()
       : sampler(
             home.db_path(), std::make_unique<ScriptedReader>(samples, reads), [this] { return now; },
-            [this](seconds pause) { pauses.push_back(pause.count()); }) {}
+            [this](seconds pause) {
+              pauses.push_back(pause.count());
+              return true;
+            }) {}
 
   Db db() const { return std::move(open_db(home.db_path()).value()); }
 
@@ -87,14 +90,17 @@ class Sampler : public ::testing::Test {
 };
 
 TEST_F(Sampler, RecordsNothingUnlessTheTimelineIsTrulyOn) {
-  for (const char* settings : {R"({})", R"({"timelineEnabled":false,"timelineIntervalSec":5})",
-                               R"({"timelineEnabled":"true"})", R"({"timelineEnabled":1})", "[true]", "null"}) {
+  // Settings nested far too deep read as settings that are not JSON.
+  const std::string deep = R"({"timelineEnabled":true,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string settings : {R"({})", R"({"timelineEnabled":false,"timelineIntervalSec":5})",
+                                     R"({"timelineEnabled":"true"})", R"({"timelineEnabled":1})", "[true]", "null",
+                                     deep.c_str()}) {
     set_settings(settings);
     cycle(window("Editor", "notes.txt"), kT0);
-    EXPECT_TRUE(blocks().empty()) << settings;
+    EXPECT_TRUE(blocks().empty()) << settings.substr(0, 40);
   }
   EXPECT_EQ(*reads, 0);
-  EXPECT_EQ(pauses, std::vector<std::int64_t>(6, 15));
+  EXPECT_EQ(pauses, std::vector<std::int64_t>(7, 15));
 }
 
 TEST_F(Sampler, PauseFollowsTheIntervalWithinItsBounds) {
@@ -196,6 +202,26 @@ TEST_F(Sampler, ADatabaseThatCannotOpenSkipsTheCycle) {
   EXPECT_EQ(*reads, 1);  // the failed cycle did not sample
   cycle(window("Editor", "a.txt"), kT0 + 80'000);
   EXPECT_EQ(blocks(), (std::vector<std::string>{block("Editor", "a.txt", kT0, kT0 + 80'000)}));
+}
+
+}  // namespace
+}  // namespace brevlin::testing
+
+namespace brevlin::testing {
+namespace {
+
+TEST(SamplerThread, EndsAtOnceWhenAskedToStop) {
+  TempHome home;
+  platform::StopSignal stop;
+  std::thread sampler = capture::start_timeline_sampler(
+      home.db_path(), std::make_unique<ScriptedReader>(std::make_shared<std::deque<Sample>>(), std::make_shared<int>(0)),
+      stop);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto asked = std::chrono::steady_clock::now();
+  stop.request();
+  sampler.join();
+  // Its first pause is 15 s: the stop ends it.
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
 }
 
 }  // namespace

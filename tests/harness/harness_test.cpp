@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "store/json.h"
@@ -23,15 +24,17 @@ struct HarnessRun {
   std::string out;
 };
 
-// Runs the harness with the test's HOME and collects its standard output.
-HarnessRun run_harness(const std::vector<std::string>& args) {
+// Runs the harness with the test's HOME and collects its standard output. `launcher` goes in
+// front of the harness's path (a program that sets something up and then runs it).
+HarnessRun run_harness(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {}) {
   int pipe_fds[2];
   EXPECT_EQ(::pipe(pipe_fds), 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  std::vector<std::string> all = {BREVLIN_HARNESS_PATH};
+  std::vector<std::string> all = launcher;
+  all.push_back(BREVLIN_HARNESS_PATH);
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -67,6 +70,23 @@ TEST(HarnessCall, RunsCommandsThroughTheDispatcher) {
   const HarnessRun unknown = run_harness({"call", "no_such_command", "{}"});
   EXPECT_EQ(unknown.exit_code, 1);
   EXPECT_EQ(unknown.out.rfind("err ", 0), 0u) << unknown.out;
+}
+
+// A file-size limit makes the write of SecretsFile fail with its error text; the default
+// action of SIGXFSZ would end the process instead, with the passwords in a temporary file.
+TEST(HarnessCall, AFileSizeLimitIsAnErrorNotTheEndOfTheProcess) {
+  testing::TempHome home;
+  ASSERT_EQ(run_harness({"call", "save_meta", R"({"data":"{\"syncFolder\":\"/x\"}"})"}).out, "ok null\n");
+  const std::string password(100000, 'p');
+  const std::string args = to_json_text(Json{{"data", to_json_text(Json{{"smtpPass", password}})}});
+  const HarnessRun limited = run_harness({"call", "save_meta", args}, {"/bin/bash", "-c", "ulimit -f 64 && exec \"$@\"", "limited"});
+  EXPECT_EQ(limited.exit_code, 1);
+  EXPECT_EQ(limited.out, "err File too large (os error 27)\n");
+  std::ifstream secrets(home.brevlin_dir() / ".secrets.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secrets), {}), "{}");
+  for (const auto& entry : std::filesystem::directory_iterator(home.brevlin_dir())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
 }
 
 struct HttpReply {

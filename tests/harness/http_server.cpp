@@ -62,20 +62,23 @@ std::string lower(std::string text) {
   return text;
 }
 
-// Reads one request; a response to send instead when it is malformed or too large.
+// Reads one request; a response to send instead when it is malformed or too large. Every byte
+// is looked at once: the blank line is searched for only in what has newly arrived, and the
+// body is received straight into a buffer of its announced size.
 std::variant<HttpRequest, HttpResponse> read_request(int fd) {
   std::string data;
   char chunk[16 * 1024];
   std::size_t header_end = std::string::npos;
-  while ((header_end = data.find("\r\n\r\n")) == std::string::npos) {
+  std::size_t searched = 0;  // bytes of `data` known to hold no blank line start
+  while ((header_end = data.find("\r\n\r\n", searched)) == std::string::npos) {
     if (data.size() > kMaxHeaderBytes) return error_response(413, "headers too large");
+    searched = data.size() < 3 ? 0 : data.size() - 3;  // a blank line may straddle two chunks
     const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return error_response(400, "incomplete request");
     data.append(chunk, static_cast<std::size_t>(n));
   }
   const std::string head = data.substr(0, header_end);
-  std::string body = data.substr(header_end + 4);
 
   const std::size_t line_end = head.find("\r\n");
   const std::string request_line = head.substr(0, line_end);
@@ -104,13 +107,15 @@ std::variant<HttpRequest, HttpResponse> read_request(int fd) {
     at = next;
   }
   if (length > kMaxBodyBytes) return error_response(413, "body too large");
-  while (body.size() < length) {
-    const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+  std::string body(length, '\0');
+  std::size_t received = std::min(length, data.size() - (header_end + 4));
+  data.copy(body.data(), received, header_end + 4);
+  while (received < length) {
+    const ssize_t n = ::recv(fd, body.data() + received, length - received, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return error_response(400, "incomplete body");
-    body.append(chunk, static_cast<std::size_t>(n));
+    received += static_cast<std::size_t>(n);
   }
-  body.resize(length);
   request.body = std::move(body);
   return request;
 }

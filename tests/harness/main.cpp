@@ -26,6 +26,7 @@
 #include "http_server.h"
 #include "shell/dispatch/dispatch.h"
 #include "platform/frontmost_x11.h"
+#include "platform/signals.h"
 #include "routes.h"
 #include "scripted_sampler.h"
 #include "store/home.h"
@@ -100,16 +101,18 @@ int serve(CommandContext& context, int argc, char** argv) {
     std::cerr << "cannot listen on 127.0.0.1:" << *port << ": " << server.error() << "\n";
     return 1;
   }
+  std::unique_ptr<capture::CaptureServer> capture;  // serves until the harness is killed
   if (capture_port) {
     // The page this harness serves polls the capture server from its own origin.
     const std::string page_origin = "http://127.0.0.1:" + std::to_string(server->port());
-    auto capture = capture::start_capture_listener(
+    auto started = capture::CaptureServer::start(
         {database_path(), static_cast<std::uint16_t>(*capture_port), {page_origin}});
-    if (!capture) {
-      std::cerr << "cannot listen on 127.0.0.1:" << *capture_port << ": " << capture.error() << "\n";
+    if (!started) {
+      std::cerr << "cannot listen on 127.0.0.1:" << *capture_port << ": " << started.error() << "\n";
       return 1;
     }
-    std::cout << "capture " << *capture << std::endl;
+    capture = std::move(*started);
+    std::cout << "capture " << capture->port() << std::endl;
   }
   if (sampler) {
     if (sampler->path.empty() || sampler->start_ms <= 0) return usage();
@@ -127,6 +130,7 @@ int serve(CommandContext& context, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace brevlin;
+  platform::ignore_file_size_signal();  // as the application does
   if (argc < 2) return harness::usage();
   DbPath db_path(database_path());
   std::unique_ptr<platform::Opener> opener = platform::make_xdg_opener();

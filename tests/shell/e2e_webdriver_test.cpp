@@ -11,8 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "store/dataset_load.h"
+#include "store/dataset_save.h"
 #include "store/json.h"
 
 extern char** environ;
@@ -82,6 +86,7 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/brevlin-e2e-XXXXXX";
     home_ = mkdtemp(pattern);
+    prepare_home();
     port_ = 47000 + static_cast<int>(getpid() % 2000);
     const std::string home_var = "HOME=" + home_.string();
     std::vector<std::string> env = {home_var};
@@ -126,6 +131,9 @@ class EndToEnd : public ::testing::Test {
     fs::remove_all(home_, ignored);
   }
 
+  // What the application finds in its HOME when it starts.
+  virtual void prepare_home() {}
+
   template <class F>
   bool eventually(F&& done, std::chrono::milliseconds timeout = 20s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -144,8 +152,9 @@ class EndToEnd : public ::testing::Test {
 };
 
 TEST_F(EndToEnd, TheWindowOpensAndThePageRunsUnderItsPolicy) {
+  // The window's title is the page's own once the UI runs ("Today — brevlin — timesheet.db").
   ASSERT_TRUE(eventually([] {
-    return command_output("xwininfo -root -tree").find("\"brevlin \u2014 timesheet.db\"") != std::string::npos;
+    return command_output("xwininfo -root -tree").find("brevlin \u2014 timesheet.db\"") != std::string::npos;
   }));
   EXPECT_EQ(driver_->request("GET", "/session/" + session_ + "/url")["value"], "brevlin://app/index.html");
 
@@ -154,10 +163,11 @@ TEST_F(EndToEnd, TheWindowOpensAndThePageRunsUnderItsPolicy) {
                                    "done(document.title);"),
             "ERR:probe-check");
 
-  // The UI mounted and keeps the title in its own form.
+  // The UI mounted and keeps the title in its own form, and the window shows it.
   EXPECT_TRUE(eventually([this] {
     const Json title = driver_->request("GET", "/session/" + session_ + "/title")["value"];
-    return title.is_string() && title.get<std::string>().find(" \u2014 brevlin \u2014 timesheet.db") != std::string::npos;
+    return title.is_string() && title.get<std::string>().find(" \u2014 brevlin \u2014 timesheet.db") != std::string::npos &&
+           command_output("xwininfo -root -tree").find("\"" + title.get<std::string>() + "\"") != std::string::npos;
   }));
 
   // Past the splash (which shows until the data set has loaded through the bridge).
@@ -203,7 +213,7 @@ TEST_F(EndToEnd, KeysReachTheUiThroughTheMenuAcceleratorsAndTheGlobalShortcut) {
   ASSERT_EQ(driver_->run(session_, "window.__toggles = 0;"
                                    "window.__BREVLIN__.listen('tray-toggle', () => { window.__toggles += 1; }).then(() => done('ok'));"),
             "ok");
-  const std::string window = command_output("xdotool search --name '^brevlin \u2014 timesheet.db$' | head -1");
+  const std::string window = command_output("xdotool search --name 'brevlin \u2014 timesheet\\.db$' | head -1");
   ASSERT_FALSE(window.empty());
   ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
 
@@ -223,6 +233,119 @@ TEST_F(EndToEnd, KeysReachTheUiThroughTheMenuAcceleratorsAndTheGlobalShortcut) {
   ASSERT_EQ(std::system("xdotool key shift+super+t"), 0);
   EXPECT_TRUE(eventually([&toggles] { return toggles() == 2; }, 3s)) << toggles().dump();
 }
+
+
+// A change made just before the application is told to quit, inside the page's 250 ms save
+// delay, must reach the database however the quit comes.
+enum class QuitBy { CtrlQ, Sigterm, PageExit };
+
+struct QuitCase {
+  QuitBy by;
+  int ms_after_change;
+};
+
+std::string quit_case_name(const ::testing::TestParamInfo<QuitCase>& info) {
+  const char* by = info.param.by == QuitBy::CtrlQ ? "CtrlQ" : info.param.by == QuitBy::Sigterm ? "Sigterm" : "PageExit";
+  return std::string(by) + "After" + std::to_string(info.param.ms_after_change) + "ms";
+}
+
+class EndToEndQuit : public EndToEnd, public ::testing::WithParamInterface<QuitCase> {
+ protected:
+  fs::path db_file() const { return home_ / "Documents" / "brevlin" / "timesheet.db"; }
+
+  // A known client and no onboarding, so the page opens on its views.
+  void prepare_home() override {
+    auto db = open_db(db_file().string());
+    ASSERT_TRUE(db.ok()) << db.error();
+    ASSERT_TRUE(save_dataset(*db, R"({"clients":[{"id":"c1","name":"Acme"}],"settings":{"onboarded":true}})").ok());
+  }
+
+  // The application's process: the brevlin executable running with this test's HOME.
+  pid_t application_pid() const {
+    const std::string wanted = "HOME=" + home_.string();
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::error_code ec;
+      if (fs::read_symlink(entry.path() / "exe", ec) != fs::path(BREVLIN_BINARY)) continue;
+      std::ifstream environ_file(entry.path() / "environ", std::ios::binary);
+      std::string variable;
+      while (std::getline(environ_file, variable, '\0')) {
+        if (variable == wanted) return static_cast<pid_t>(std::stol(name));
+      }
+    }
+    return 0;
+  }
+
+  // Gone, or a zombie its parent has not reaped yet.
+  static bool has_ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const auto close = text.rfind(')');
+    return text.empty() || (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z');
+  }
+
+  std::vector<std::string> stored_client_names() const {
+    auto db = open_db(db_file().string());
+    if (!db) return {};
+    auto text = load_dataset(*db);
+    if (!text) return {};
+    std::vector<std::string> names;
+    for (const auto& client : Json::parse(*text).value("clients", Json::array())) names.push_back(client.value("name", ""));
+    return names;
+  }
+};
+
+TEST_P(EndToEndQuit, TheLastChangeIsSavedBeforeTheApplicationEnds) {
+  const QuitCase quit = GetParam();
+  ASSERT_TRUE(eventually([this] {
+    return driver_->run(session_, "done(document.querySelector('.splash') === null && "
+                                  "document.title.endsWith(' \u2014 brevlin \u2014 timesheet.db'));") == true;
+  }));
+  ASSERT_EQ(driver_->run(session_, "location.hash = '#clients'; done(1);"), 1);
+  ASSERT_TRUE(eventually([this] {
+    return driver_->run(session_, "done(document.querySelector('input[aria-label=\"Client name\"]') !== null);") == true;
+  }));
+  const pid_t pid = application_pid();
+  ASSERT_GT(pid, 0);
+  if (quit.by == QuitBy::CtrlQ) {
+    const std::string window = command_output("xdotool search --name 'brevlin \u2014 timesheet\\.db$' | head -1");
+    ASSERT_FALSE(window.empty());
+    ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
+  }
+
+  // The client is added as the user adds it (its field and Enter); the data set then waits
+  // 250 ms before it writes.
+  const std::string exit_later = quit.by == QuitBy::PageExit
+                                     ? "setTimeout(() => window.__BREVLIN__.exit(0), " +
+                                           std::to_string(quit.ms_after_change) + ");"
+                                     : "";
+  const Json changed = driver_->run(
+      session_,
+      "const input = document.querySelector('input[aria-label=\"Client name\"]');"
+      "Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, 'Late client');"
+      "input.dispatchEvent(new Event('input', {bubbles: true}));"
+      "await new Promise(r => setTimeout(r, 0));"
+      "input.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));" +
+          exit_later + "done(input.value);");
+  ASSERT_EQ(changed, "") << "the field clears once the client is added";
+  if (quit.by == QuitBy::CtrlQ) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(quit.ms_after_change));
+    ASSERT_EQ(std::system("xdotool key ctrl+q"), 0);
+  } else if (quit.by == QuitBy::Sigterm) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(quit.ms_after_change));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+  }
+  ASSERT_TRUE(eventually([pid] { return has_ended(pid); }, 15s)) << "the application did not quit";
+  const std::vector<std::string> names = stored_client_names();
+  EXPECT_EQ(names, (std::vector<std::string>{"Acme", "Late client"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEndQuitting, EndToEndQuit,
+                         ::testing::Values(QuitCase{QuitBy::CtrlQ, 40}, QuitCase{QuitBy::CtrlQ, 150},
+                                           QuitCase{QuitBy::Sigterm, 40}, QuitCase{QuitBy::Sigterm, 150},
+                                           QuitCase{QuitBy::PageExit, 40}, QuitCase{QuitBy::PageExit, 150}),
+                         quit_case_name);
 
 }  // namespace
 }  // namespace brevlin

@@ -9,6 +9,7 @@
 #include "shell/dispatch/dispatch.h"
 #include "shell/app.h"
 #include "shell/menu_bar.h"
+#include "shell/script_hashes.h"
 #include "shell/setup_app.h"
 #include "shell/status_notifier.h"
 #include "shell/tray.h"
@@ -20,10 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kProbe =
-    "window.addEventListener('error',function(e){document.title='ERR:'+String(e&&e.message!==undefined?e.message:e)"
-    ".slice(0,120)});setTimeout(function(){var r=document.getElementById('root');document.title=r&&r.children.length?"
-    "'OK:'+r.children.length:'BLANK'},2000);";
+// The start-up probe of the real page shell, so its behaviour is tested as it ships.
+const std::string& page_probe() {
+  static const std::string probe = [] {
+    std::ifstream in(BREVLIN_SOURCE_DIR "/ui/index.html", std::ios::binary);
+    const auto scripts = inline_scripts(std::string(std::istreambuf_iterator<char>(in), {}));
+    return scripts.empty() ? std::string() : scripts.front();
+  }();
+  return probe;
+}
 
 std::string page(const std::string& probe) {
   return "<!doctype html><html lang=\"en\"><head><script>" + probe +
@@ -435,12 +441,14 @@ TEST(JudgeNavigation, KeepsThePageOnItsOriginAndSendsWebLinksOut) {
 // The whole shell with a fixture UI: window "main", the scheme, the bridge and setup_app.
 class ShellApp : public Gtk {
  protected:
-  void start(const std::string& served_probe) {
-    // The policy is computed from kProbe; serving another probe text shows a stale hash.
-    assets_ = testing::make_fixture_assets(
-        {{"/index.html", page(kProbe)}, {"/assets/index-t.js", kUiScript}, {"/assets/index-t.css", "main{color:red}"}},
-        icon_png());
-    if (served_probe != kProbe) {
+  void start(const std::string& served_probe = page_probe(), const std::string& ui_script = kUiScript) {
+    ASSERT_FALSE(page_probe().empty());
+    // The policy is computed from the page's probe; serving another probe text shows a stale hash.
+    assets_ = testing::make_fixture_assets({{"/index.html", page(page_probe())},
+                                            {"/assets/index-t.js", ui_script},
+                                            {"/assets/index-t.css", "main{color:red}"}},
+                                           icon_png());
+    if (served_probe != page_probe()) {
       const auto hashes = assets_->record.page_script_hashes;
       served_ = testing::make_fixture_assets({{"/index.html", page(served_probe)}});
       for (auto& asset : assets_->record.assets) {
@@ -479,9 +487,8 @@ class ShellApp : public Gtk {
 };
 
 TEST_F(ShellApp, WindowOpensAtItsSizeAndCannotShrinkBelowTheMinimum) {
-  start(kProbe);
+  start();
   GtkWindow* window = app_->main_window();
-  EXPECT_STREQ(gtk_window_get_title(window), "brevlin \u2014 timesheet.db");
   ASSERT_TRUE(testing::spin_until([window] {
     int w = 0, h = 0;
     gtk_window_get_size(window, &w, &h);
@@ -496,7 +503,7 @@ TEST_F(ShellApp, WindowOpensAtItsSizeAndCannotShrinkBelowTheMinimum) {
 }
 
 TEST_F(ShellApp, PageIsServedWithItsPolicyAndTheProbeRunsUnderIt) {
-  start(kProbe);
+  start();
   WebKitURIResponse* response = webkit_web_resource_get_response(webkit_web_view_get_main_resource(view_));
   EXPECT_STREQ(webkit_uri_response_get_mime_type(response), "text/html");
   // The module script ran (so it was served as JavaScript) and the probe saw it mount.
@@ -516,14 +523,14 @@ TEST_F(ShellApp, PageIsServedWithItsPolicyAndTheProbeRunsUnderIt) {
 }
 
 TEST_F(ShellApp, AChangedProbeWithoutANewHashDoesNotRun) {
-  start(std::string(kProbe) + " ");
+  start(page_probe() + " ");
   testing::spin_until([] { return false; }, std::chrono::milliseconds(2600));
   EXPECT_EQ(js("return document.title"), "brevlin");
   EXPECT_EQ(js("return document.querySelectorAll('main').length"), "1") << "the UI script itself still runs";
 }
 
 TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
-  start(kProbe);
+  start();
   EXPECT_EQ(js("return await window.__BREVLIN__.invoke('no_such', {}).then(() => 'resolved', e => typeof e + ': ' + e)"),
             "string: unknown command no_such");
   EXPECT_EQ(js("return await window.__BREVLIN__.invoke('update_tray', {running: 'true', label: 'x'})"
@@ -561,7 +568,7 @@ TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
 }
 
 TEST_F(ShellApp, EventsArriveAsDataFromMenuTrayAndShortcut) {
-  start(kProbe);
+  start();
   ASSERT_EQ(js("return Array.isArray(window.__heard)"), "true");
   const std::string hostile = "</script><img src=x onerror=\"window.__pwned=1\">\u2028'\"\\";
   app_->emit("menu-event", Json(hostile));
@@ -602,7 +609,7 @@ TEST_F(ShellApp, EventsArriveAsDataFromMenuTrayAndShortcut) {
 }
 
 TEST_F(ShellApp, EditMenuItemsActOnThePage) {
-  start(kProbe);
+  start();
   std::vector<GtkWidget*> items;
   GList* children = gtk_container_get_children(GTK_CONTAINER(app_->main_window()));
   GList* parts = gtk_container_get_children(GTK_CONTAINER(children->data));
@@ -637,7 +644,7 @@ TEST_F(ShellApp, EditMenuItemsActOnThePage) {
 }
 
 TEST_F(ShellApp, NavigationAwayFromTheAppIsRefused) {
-  start(kProbe);
+  start();
   js("location.href = 'https://example.com/'; return 1");
   testing::spin_until([] { return false; }, std::chrono::milliseconds(500));
   EXPECT_STREQ(webkit_web_view_get_uri(view_), "brevlin://app/index.html");
@@ -645,7 +652,7 @@ TEST_F(ShellApp, NavigationAwayFromTheAppIsRefused) {
 }
 
 TEST_F(ShellApp, TheUisOwnFilesDownload) {
-  start(kProbe);
+  start();
   std::vector<std::string> started;
   const gulong handler = g_signal_connect(
       webkit_web_context_get_default(), "download-started", G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download,
@@ -665,7 +672,7 @@ TEST_F(ShellApp, TheUisOwnFilesDownload) {
 }
 
 TEST_F(ShellApp, WindowStateIsWrittenAtQuitAndRestoredShown) {
-  start(kProbe);
+  start();
   GtkWindow* window = app_->main_window();
   gtk_window_resize(window, 1000, 700);
   ASSERT_TRUE(testing::spin_until([window] {
@@ -681,7 +688,7 @@ TEST_F(ShellApp, WindowStateIsWrittenAtQuitAndRestoredShown) {
   EXPECT_EQ(std::make_pair(stored->width, stored->height), std::make_pair(1000, 700));
   EXPECT_FALSE(stored->visible);
   app_.reset();
-  start(kProbe);
+  start();
   EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(app_->main_window())));
   ASSERT_TRUE(testing::spin_until([this] {
     int w = 0, h = 0;
@@ -691,7 +698,7 @@ TEST_F(ShellApp, WindowStateIsWrittenAtQuitAndRestoredShown) {
 }
 
 TEST_F(ShellApp, ClosingTheWindowLeavesNoDanglingWindow) {
-  start(kProbe);
+  start();
   GtkWidget* window = GTK_WIDGET(app_->main_window());
   bool destroyed = false;
   g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
@@ -705,6 +712,93 @@ TEST_F(ShellApp, ClosingTheWindowLeavesNoDanglingWindow) {
   app_->emit("menu-event", Json("go_today"));
   app_->quit();
   app_.reset();
+}
+
+
+TEST_F(ShellApp, TheWindowTitleFollowsThePage) {
+  start();
+  GtkWindow* window = app_->main_window();
+  const std::string running = "\u25cf 0:12:04 \u2014 Site \u2014 Today \u2014 brevlin \u2014 timesheet.db";
+  js("document.title = " + Json(running).dump() + "; return 1");
+  EXPECT_TRUE(testing::spin_until([&] { return gtk_window_get_title(window) == running; }, std::chrono::seconds(5)))
+      << gtk_window_get_title(window);
+  // A page without a title leaves the window its own.
+  js("document.title = ''; return 1");
+  EXPECT_TRUE(testing::spin_until(
+      [&] { return std::string(gtk_window_get_title(window)) == "brevlin \u2014 timesheet.db"; }, std::chrono::seconds(5)))
+      << gtk_window_get_title(window);
+}
+
+// The probe reports a start that failed; its timer must not hide the error it exists to show.
+TEST_F(ShellApp, AnErrorBeforeTheUiMountsStaysInTheTitle) {
+  start(page_probe(), "throw new Error('no UI today');");
+  ASSERT_TRUE(testing::spin_until([this] { return js("return document.title").rfind("ERR:", 0) == 0; },
+                                  std::chrono::seconds(5)));
+  testing::spin_until([] { return false; }, std::chrono::milliseconds(2600));  // past the probe's 2 s
+  const std::string title = js("return document.title");
+  EXPECT_EQ(title.rfind("ERR:", 0), 0u) << title;
+  EXPECT_NE(title.find("no UI today"), std::string::npos) << title;
+  EXPECT_EQ(gtk_window_get_title(app_->main_window()), title);
+}
+
+TEST_F(ShellApp, ThePolicyKeepsBaseAndFormTargetsOnThePage) {
+  start();
+  EXPECT_EQ(js("const seen = []; document.addEventListener('securitypolicyviolation', e => seen.push(e.violatedDirective));"
+               "const base = document.createElement('base'); base.href = 'https://example.com/'; document.head.appendChild(base);"
+               "const form = document.createElement('form'); form.method = 'post'; form.action = 'https://example.com/in';"
+               "document.body.appendChild(form); form.submit();"
+               "await new Promise(r => setTimeout(r, 200)); return seen.sort().join(' ') + ' ' + document.baseURI"),
+            "base-uri form-action brevlin://app/index.html");
+}
+
+// Closing the window ends the application: the page's save, still waiting for its delay,
+// must have reached the native side before the window goes.
+TEST_F(ShellApp, ClosingTheWindowWaitsForThePageToSave) {
+  start();
+  ASSERT_EQ(js("window.__BREVLIN__.listen('save-now', () => new Promise(r => setTimeout(r, 300)).then(() =>"
+               "  window.__BREVLIN__.invoke('update_tray', {running: true, label: 'saved'}))); return 1"),
+            "1");
+  struct Seen {
+    App* app;
+    bool destroyed = false;
+    std::string tray_at_close;
+  } seen{app_.get(), false, {}};
+  g_signal_connect(GTK_WIDGET(app_->main_window()), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     auto* s = static_cast<Seen*>(data);
+                     s->destroyed = true;
+                     s->tray_at_close = labels(s->app->tray()->menu())[0];
+                   }),
+                   &seen);
+  app_->run_predefined(Predefined::CloseWindow);
+  ASSERT_TRUE(testing::spin_until([&seen] { return seen.destroyed; }, std::chrono::seconds(10)));
+  EXPECT_EQ(seen.tray_at_close, "brevlin \u2014 saved");
+}
+
+// A page that never answers holds a close up for the bound, not for ever.
+TEST_F(ShellApp, APageThatNeverSavesDelaysTheCloseOnlyForTheBound) {
+  start();
+  ASSERT_EQ(js("window.__BREVLIN__.listen('save-now', () => new Promise(() => {})); return 1"), "1");
+  bool destroyed = false;
+  g_signal_connect(GTK_WIDGET(app_->main_window()), "destroy",
+                   G_CALLBACK(+[](GtkWidget*, gpointer flag) { *static_cast<bool*>(flag) = true; }), &destroyed);
+  app_->run_predefined(Predefined::CloseWindow);
+  testing::spin_until([] { return false; }, std::chrono::milliseconds(1000));
+  EXPECT_FALSE(destroyed) << "closed before the page could save";
+  EXPECT_TRUE(testing::spin_until([&destroyed] { return destroyed; }, kPageSaveBound + std::chrono::seconds(5)));
+}
+
+// A write of SecretsFile killed midway leaves a temporary copy with the passwords in it; the
+// next start removes it (and nothing else).
+TEST_F(ShellApp, StartRemovesTemporarySecretsFilesLeftBehind) {
+  const fs::path folder = home_.brevlin_dir();
+  fs::create_directories(folder);
+  const std::vector<std::string> stale = {".secrets.json.tmp-Ab12Cd", ".secrets.json.tmp-zzzzzz"};
+  const std::vector<std::string> kept = {".secrets.json", ".secrets.json.tmp-longer-name", "notes.json.tmp-Ab12Cd"};
+  for (const auto& name : stale) std::ofstream(folder / name) << R"({"smtpPass":"half)";
+  for (const auto& name : kept) std::ofstream(folder / name) << "{}";
+  start();
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ export interface BridgeEvent<P> {
 export interface BrevlinBridge {
   /** Resolves with the command's result; rejects with its error text as a plain string. */
   invoke(name: string, args: object): Promise<unknown>;
-  listen(event: string, handler: (event: BridgeEvent<unknown>) => void): Promise<() => void>;
+  /** A handler may return a promise: the shell waits for it where it needs the outcome. */
+  listen(event: string, handler: (event: BridgeEvent<unknown>) => void | Promise<void>): Promise<() => void>;
   checkUpdate(): Promise<NativeUpdate | null>;
   relaunch(): Promise<void>;
   exit(code: number): Promise<void>;
@@ -70,6 +71,11 @@ export interface NativeEvents {
   'menu-event': string;
   /** Start or stop the timer; no payload. */
   'tray-toggle': null;
+  /**
+   * Write the data set now: the shell is about to quit or close the window. It waits (within a
+   * bound) for the promise the listener returns.
+   */
+  'save-now': null;
 }
 
 export type EventName = keyof NativeEvents;
@@ -116,7 +122,7 @@ export function invokeNative<K extends CommandName>(
  */
 export async function listenNative<E extends EventName>(
   event: E,
-  handler: (payload: NativeEvents[E]) => void,
+  handler: (payload: NativeEvents[E]) => void | Promise<void>,
 ): Promise<(() => void) | null> {
   const listen = bridgeListen();
   if (!listen) return null;

@@ -106,6 +106,9 @@ export function AppRoot() {
     };
   }, []);
 
+  // The shell asks before it quits or closes the window, and waits for this save.
+  useNativeListener('save-now', () => saveNow());
+
   const ready = loaded && loadError === null;
 
   // The restore note of a backup restored before this launch.

@@ -244,6 +244,26 @@ describe('focus reload and unsaved changes', () => {
   });
 });
 
+describe('saving before the shell quits', () => {
+  it('writes a change still inside the save delay when the shell asks, before it answers', async () => {
+    pollReplies();
+    const bridge = await mount(seeded());
+    act(() =>
+      mutateDataSet((db) => {
+        db.clients.push(client({ id: 'late', name: 'Late' }));
+      }),
+    );
+    // No time passes: the delayed save has not run.
+    expect(bridge.callsOf('save_db')).toHaveLength(0);
+    await act(() => bridge.emitAndWait('save-now', null));
+    const saves = bridge.callsOf('save_db');
+    expect(saves).toHaveLength(1);
+    expect((JSON.parse(saves[0]!.data) as DataSet).clients.map((c) => c.id)).toEqual(['c1', 'late']);
+    await tick(300);
+    expect(bridge.callsOf('save_db')).toHaveLength(1);
+  });
+});
+
 describe('budget alerts', () => {
   const budgeted = (hours: number) =>
     seeded({

@@ -5,7 +5,10 @@ import { listenNative, type EventName, type NativeEvents } from '../model/bridge
  * Listens to one native event from mount to unmount; the handler may change between renders
  * (the latest one is called). Without the bridge nothing is registered.
  */
-export function useNativeListener<E extends EventName>(event: E, handler: (payload: NativeEvents[E]) => void): void {
+export function useNativeListener<E extends EventName>(
+  event: E,
+  handler: (payload: NativeEvents[E]) => void | Promise<void>,
+): void {
   const latest = useRef(handler);
   latest.current = handler;
   useEffect(() => {

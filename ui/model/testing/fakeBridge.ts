@@ -26,6 +26,8 @@ export interface FakeBridge {
   callsOf<K extends CommandName>(name: K): CommandArgs<K>[];
   /** Sends an event to the listeners registered through the bridge. */
   emit<E extends EventName>(event: E, payload: NativeEvents[E]): void;
+  /** The same, settling once every listener's returned promise has, as the shell waits. */
+  emitAndWait<E extends EventName>(event: E, payload: NativeEvents[E]): Promise<void>;
   /** Removes the bridge; throws when a command without a handler was called meanwhile. */
   uninstall(): void;
 }
@@ -44,7 +46,7 @@ export interface FakeBridgeOptions {
 export function installFakeBridge(handlers: FakeHandlers, options: FakeBridgeOptions = {}): FakeBridge {
   const calls: FakeCall[] = [];
   const unhandled: string[] = [];
-  const listeners = new Map<string, Set<(event: BridgeEvent<unknown>) => void>>();
+  const listeners = new Map<string, Set<(event: BridgeEvent<unknown>) => void | Promise<void>>>();
 
   const bridge: BrevlinBridge = {
     invoke(name, args) {
@@ -81,7 +83,10 @@ export function installFakeBridge(handlers: FakeHandlers, options: FakeBridgeOpt
     callsOf: <K extends CommandName>(name: K) =>
       calls.filter((call) => call.name === name).map((call) => call.args as CommandArgs<K>),
     emit(event, payload) {
-      for (const handler of listeners.get(event) ?? []) handler({ payload });
+      for (const handler of listeners.get(event) ?? []) void handler({ payload });
+    },
+    async emitAndWait(event, payload) {
+      await Promise.allSettled([...(listeners.get(event) ?? [])].map((handler) => handler({ payload })));
     },
     uninstall() {
       delete window.__BREVLIN__;
