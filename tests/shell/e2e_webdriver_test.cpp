@@ -309,8 +309,12 @@ TEST_P(EndToEndQuit, TheLastChangeIsSavedBeforeTheApplicationEnds) {
   const pid_t pid = application_pid();
   ASSERT_GT(pid, 0);
   if (quit.by == QuitBy::CtrlQ) {
-    const std::string window = command_output("xdotool search --name 'brevlin \u2014 timesheet\\.db$' | head -1");
-    ASSERT_FALSE(window.empty());
+    // The start-up probe's word may stand in the title for a moment; the page's title follows.
+    std::string window;
+    ASSERT_TRUE(eventually([&window] {
+      window = command_output("xdotool search --name 'brevlin \u2014 timesheet\\.db$' | head -1");
+      return !window.empty();
+    }));
     ASSERT_EQ(std::system(("xdotool windowfocus --sync " + window).c_str()), 0);
   }
 
@@ -327,7 +331,7 @@ TEST_P(EndToEndQuit, TheLastChangeIsSavedBeforeTheApplicationEnds) {
       "input.dispatchEvent(new Event('input', {bubbles: true}));"
       "await new Promise(r => setTimeout(r, 0));"
       "input.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));" +
-          exit_later + "done(input.value);");
+          exit_later + "await new Promise(r => setTimeout(r, 0)); done(input.value);");
   ASSERT_EQ(changed, "") << "the field clears once the client is added";
   if (quit.by == QuitBy::CtrlQ) {
     std::this_thread::sleep_for(std::chrono::milliseconds(quit.ms_after_change));
