@@ -48,6 +48,7 @@ void spawn_scripted_sampler(std::string db_path, SamplerScript script) {
       [clock](std::chrono::seconds pause) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         clock->fetch_add(std::chrono::duration_cast<std::chrono::milliseconds>(pause).count());
+        return true;  // the harness samples until it is killed
       });
   std::thread([sampler = std::move(sampler)] { sampler->run(); }).detach();
 }
