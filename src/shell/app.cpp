@@ -19,6 +19,7 @@
 #include "shell/background_threads.h"
 #include "shell/main_thread.h"
 #include "shell/raise_time.h"
+#include "shell/window_title.h"
 #include "store/home.h"
 
 namespace brevlin::shell {
@@ -331,7 +332,7 @@ void App::save_page_then(std::function<void()> then) {
 void App::follow_page_title() {
   if (window_ == nullptr || !view_) return;
   const char* title = webkit_web_view_get_title(view_->view());
-  const std::string wanted = title != nullptr && *title != '\0' ? title : context_.window.title;
+  const std::string wanted = window_title_for(title != nullptr ? title : "", context_.window.title);
   if (wanted != gtk_window_get_title(window_)) gtk_window_set_title(window_, wanted.c_str());
 }
 

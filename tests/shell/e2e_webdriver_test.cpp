@@ -18,6 +18,7 @@
 #include "store/dataset_load.h"
 #include "store/dataset_save.h"
 #include "store/json.h"
+#include "support/free_port.h"
 
 extern char** environ;
 
@@ -87,7 +88,8 @@ class EndToEnd : public ::testing::Test {
     char pattern[] = "/tmp/brevlin-e2e-XXXXXX";
     home_ = mkdtemp(pattern);
     prepare_home();
-    port_ = 47000 + static_cast<int>(getpid() % 2000);
+    port_ = testing::free_port();
+    ASSERT_GT(port_, 0);
     const std::string home_var = "HOME=" + home_.string();
     std::vector<std::string> env = {home_var};
     for (char** e = environ; *e; ++e) {

@@ -20,6 +20,7 @@
 #include "shell/updater/minisign.h"
 #include "shell/updater/update_manifest.h"
 #include "shell/updater/updater.h"
+#include "support/free_port.h"
 
 extern char** environ;
 
@@ -38,18 +39,6 @@ std::string read(const fs::path& path) {
 void write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
-}
-
-int free_port() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
 }
 
 bool accepts(int port) {
@@ -76,7 +65,7 @@ class UpdaterTest : public ::testing::Test {
                   "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout tls.key -out tls.pem 2>/dev/null"),
               0);
     pubkey_ = base64_encode(read(dir_ / "key.pub"));
-    port_ = free_port();
+    port_ = testing::free_port();
     fs::create_directories(dir_ / "www");
     const std::string accept = "127.0.0.1:" + std::to_string(port_);
     const std::string cert = (dir_ / "tls.pem").string();
