@@ -1,6 +1,7 @@
 // With the benchmark data set, the invoice builder answers an option change with 3,000 picked
-// entries, and the invoices list of 300 invoices redraws, within one frame's budget of script
-// time, against the real database.
+// entries, the invoices list of 300 invoices with the 60 recurring templates below it redraws,
+// and the list of 300 estimates draws, within one frame's budget of script time, against the
+// real database.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openLargeSet } from './support/largeSet';
 import type { NativeApp } from './support/modes';
@@ -71,7 +72,7 @@ describe('invoices with the benchmark data set', () => {
     expect(report('builder, option click', clicks)).toBeLessThan(frameBudgetMs);
   });
 
-  it('the invoices list of 300 invoices redraws within a frame', async () => {
+  it('the invoices list of 300 invoices and the recurring section redraw within a frame', async () => {
     const view = new InvoicesPage(app.page);
     const search = new EntriesPage(app.page).search;
     await search.fill('');
@@ -92,5 +93,22 @@ describe('invoices with the benchmark data set', () => {
     expect(await drawn.count()).toBeLessThan(60);
     await app.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
     await expect.poll(() => drawn.last().getAttribute('data-row')).toBe('299');
+    expect(await app.page.locator('table.recurring tbody tr').count()).toBe(60);
+  });
+
+  it('the estimates list of 300 estimates draws within a frame', async () => {
+    const shell = new ShellPage(app.page);
+    const draws: number[] = [];
+    for (let round = 0; round < 10; round++) {
+      await app.page.keyboard.press('Control+1');
+      await app.page.locator('.headrow .big').waitFor();
+      // Reached from the keyboard like the invoices list: the estimates item has no shortcut of
+      // its own, so Enter on the focused item opens it.
+      await shell.navItem('Estimates').focus();
+      draws.push(await timed(() => app.page.keyboard.press('Enter')));
+      await app.page.locator('table.grid tbody tr[data-row]').first().waitFor();
+    }
+    expect(report('estimates list, draw', draws)).toBeLessThan(frameBudgetMs);
+    expect(await app.page.locator('table.grid tbody tr[data-row]').first().locator('td').first().textContent()).toBe('EST-2025-300');
   });
 });

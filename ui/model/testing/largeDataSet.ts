@@ -1,10 +1,11 @@
 // A large, realistic data set for performance tests and benchmarks: 30,000 entries with
 // 60-character notes, 300 invoices of 6 lines, 250 projects with rate histories, 800 tasks,
-// 2,000 expenses, 3,000 calendar events, 500 activity items and 6,000 timeline blocks.
+// 2,000 expenses, 3,000 calendar events, 500 activity items, 6,000 timeline blocks, 300
+// estimates of 4 lines and 60 recurring templates.
 // Deterministic: the same seed gives the same set.
 import { defaultDataSet } from '../defaults';
 import { toDayString } from '../days';
-import type { DataSet, Invoice, Project, TimeEntry } from '../types';
+import type { DataSet, EstimateStatus, Invoice, Project, TimeEntry } from '../types';
 
 export interface LargeDataSetSizes {
   clients: number;
@@ -16,6 +17,8 @@ export interface LargeDataSetSizes {
   events: number;
   activity: number;
   timeline: number;
+  estimates: number;
+  recurring: number;
 }
 
 export const largeDataSetSizes: LargeDataSetSizes = {
@@ -28,6 +31,8 @@ export const largeDataSetSizes: LargeDataSetSizes = {
   events: 3_000,
   activity: 500,
   timeline: 6_000,
+  estimates: 300,
+  recurring: 60,
 };
 
 function seededRandom(seed: number): () => number {
@@ -145,6 +150,44 @@ export function largeDataSet(sizes: LargeDataSetSizes = largeDataSetSizes, seed 
   for (let i = 0; i < sizes.timeline; i++) {
     const at = timelineStart + i * 15_000;
     db.timeline.push({ id: `tl${at}_${at % 100_000}`, app: pick(words), title: note(), startedAt: at, endedAt: at + 15_000 });
+  }
+  // Estimates and templates come last and draw no random numbers, so the records above stay
+  // the same as before they were added.
+  const statuses: EstimateStatus[] = ['draft', 'sent', 'accepted', 'declined', 'converted'];
+  for (let i = 0; i < sizes.estimates; i++) {
+    const lines = Array.from({ length: 4 }, (_, n) => ({ description: `Phase ${n + 1}`, hours: n + 1, rate: 120, amount: (n + 1) * 120 }));
+    db.estimates.push({
+      id: `q${i}`,
+      number: `EST-2025-${String(i + 1).padStart(3, '0')}`,
+      clientId: `c${i % sizes.clients}`,
+      issuedAt: start + i * 2 * 86_400_000,
+      status: statuses[i % statuses.length]!,
+      lines,
+      subtotal: 1200,
+      taxRate: 18,
+      taxLabel: 'GST',
+      total: 1416,
+      notes: 'Net 30. Thank you.',
+    });
+  }
+  db.settings.nextEstimateNumber = sizes.estimates + 1;
+  for (let i = 0; i < sizes.recurring; i++) {
+    const tracked = i % 3 === 0;
+    db.recurring.push({
+      id: `r${i}`,
+      clientId: `c${i % sizes.clients}`,
+      description: `Retainer ${i}`,
+      amount: tracked ? 0 : 500 + i * 10,
+      cadenceMonths: 1,
+      cadenceUnit: (['days', 'weeks', 'months'] as const)[i % 3],
+      cadenceEvery: 1 + (i % 4),
+      lastDayOfMonth: i % 6 === 2,
+      kind: tracked ? 'tracked' : 'fixed',
+      nextRun: toDayString(start + span - (i % 7) * 86_400_000),
+      active: true,
+      builtCount: i % 5,
+      completed: i % 10 === 9,
+    });
   }
   return db;
 }
