@@ -1,11 +1,9 @@
 // The estimate document against the native side: "↧ PDF" hands it to save_invoice, Chromium
 // prints the written file to PDF and pdftotext finds the number, the lines and the total.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { rmSync } from 'node:fs';
 import { afterEach, describe, expect, it } from 'vitest';
 import { openNative, type NativeApp } from './support/modes';
+import { printedPdfText } from './support/pdfText';
 import { seededSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
 import { T0 } from './support/views/flows';
@@ -50,33 +48,23 @@ describe('the estimate document', () => {
     const [path] = app.harness.openedTargets();
     written.push(path!);
 
-    const page = await app.context.newPage();
-    await page.goto(`file://${path}`);
-    const pdf = await page.pdf({ format: 'A4' });
-    await page.close();
-    const folder = mkdtempSync(join(tmpdir(), 'brevlin-e2e-pdf-'));
-    try {
-      writeFileSync(join(folder, 'estimate.pdf'), pdf);
-      const text = execFileSync('pdftotext', ['-layout', join(folder, 'estimate.pdf'), '-'], { encoding: 'utf8' });
-      for (const part of [
-        'QUOTE',
-        'EST-2026-042',
-        'Studio North',
-        'Prepared for',
-        'Acme',
-        'Kitchen tiling',
-        '$59.97',
-        'Skip hire',
-        '$40.03',
-        'Subtotal $100',
-        'VAT 10%',
-        'Total $110',
-        'Valid for 30 days',
-      ]) {
-        expect(text).toContain(part);
-      }
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
+    const text = await printedPdfText(app.context, path!);
+    for (const part of [
+      'QUOTE',
+      'EST-2026-042',
+      'Studio North',
+      'Prepared for',
+      'Acme',
+      'Kitchen tiling',
+      '$59.97',
+      'Skip hire',
+      '$40.03',
+      'Subtotal $100',
+      'VAT 10%',
+      'Total $110',
+      'Valid for 30 days',
+    ]) {
+      expect(text).toContain(part);
     }
   });
 });

@@ -1,12 +1,10 @@
 // The invoice document against the native side: "↧ PDF" hands it to save_invoice, which writes
 // a private file; Chromium prints that file to PDF and pdftotext reads the text back. A
 // document built from hostile texts parses with no element, attribute or script of its own.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync, rmSync, statSync } from 'node:fs';
 import { afterEach, describe, expect, it } from 'vitest';
 import { openNative, type NativeApp } from './support/modes';
+import { printedPdfText } from './support/pdfText';
 import { seededSet, type SeedSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
 import { T0 } from './support/views/flows';
@@ -113,37 +111,27 @@ describe('the invoice document', () => {
     expect(path).toMatch(/^\/tmp\/brevlin-invoice-\d+-[A-Za-z0-9]{6}\.html$/);
     expect(statSync(path).mode & 0o777).toBe(0o600);
 
-    const page = await app!.context.newPage();
-    await page.goto(`file://${path}`);
-    const pdf = await page.pdf({ format: 'A4' });
-    await page.close();
-    const folder = mkdtempSync(join(tmpdir(), 'brevlin-e2e-pdf-'));
-    try {
-      writeFileSync(join(folder, 'invoice.pdf'), pdf);
-      const text = execFileSync('pdftotext', ['-layout', join(folder, 'invoice.pdf'), '-'], { encoding: 'utf8' });
-      for (const part of [
-        'INVOICE',
-        'INV-0042',
-        'Studio North',
-        'Bill to',
-        'Acme Ltd',
-        'Homepage design',
-        'Expense: Train',
-        '$200',
-        '$42',
-        'Subtotal $242',
-        'VAT 10%',
-        'Paid $100',
-        'Balance due $166',
-        'Pay via UPI: upi://pay?pa=studio@bank',
-        'Pay by card: https://pay.example.com/inv-42',
-      ]) {
-        expect(text).toContain(part);
-      }
-      expect(text).not.toContain('Total due');
-    } finally {
-      rmSync(folder, { recursive: true, force: true });
+    const text = await printedPdfText(app!.context, path);
+    for (const part of [
+      'INVOICE',
+      'INV-0042',
+      'Studio North',
+      'Bill to',
+      'Acme Ltd',
+      'Homepage design',
+      'Expense: Train',
+      '$200',
+      '$42',
+      'Subtotal $242',
+      'VAT 10%',
+      'Paid $100',
+      'Balance due $166',
+      'Pay via UPI: upi://pay?pa=studio@bank',
+      'Pay by card: https://pay.example.com/inv-42',
+    ]) {
+      expect(text).toContain(part);
     }
+    expect(text).not.toContain('Total due');
   });
 
   it('built from hostile texts adds no element, attribute or script', async () => {

@@ -1,4 +1,5 @@
 import { useState } from 'react';
+import { ClientSelect } from '../clients/ClientSelect';
 import { formatMoney } from '../model/money';
 import type { Persona } from '../model/personas';
 import { clientCurrency } from '../model/projectCurrency';
@@ -58,15 +59,7 @@ export function EstimateBuilderView({ db, mutate, go, persona }: EstimateBuilder
     <div>
       <div className="headrow">
         <h1>{persona.estimate.button}</h1>
-        {db.clients.length > 0 && (
-          <select aria-label="Client" value={clientId} onChange={(e) => setClientId(e.target.value)}>
-            {db.clients.map((c) => (
-              <option key={c.id} value={c.id}>
-                {c.name}
-              </option>
-            ))}
-          </select>
-        )}
+        {db.clients.length > 0 && <ClientSelect value={clientId} onChange={setClientId} />}
       </div>
       {db.clients.length === 0 ? (
         <div className="empty card">Add a client first.</div>

@@ -7,6 +7,7 @@ import type { mutateDataSet } from '../model/store';
 import { showToast } from '../model/toast';
 import type { CadenceUnit, DataSet, RecordId, RecurringInvoice } from '../model/types';
 import type { DeleteHandler } from '../shell/undo';
+import { ClientSelect } from '../clients/ClientSelect';
 import { addRecurringTemplate, buildDraftFromTemplate, buildToast, isTrackedTemplate, type BuiltDraft, type RecurringForm } from './recurringRules';
 
 export interface RecurringSectionProps {
@@ -88,13 +89,7 @@ function RecurringTemplateForm({ db, mutate }: Pick<RecurringSectionProps, 'db' 
   };
   return (
     <div className="addinline" style={{ maxWidth: 'none', marginTop: 12 }}>
-      <select aria-label="Template client" value={form.clientId} onChange={(e) => set({ clientId: e.target.value })}>
-        {db.clients.map((c) => (
-          <option key={c.id} value={c.id}>
-            {c.name}
-          </option>
-        ))}
-      </select>
+      <ClientSelect value={form.clientId} onChange={(clientId) => set({ clientId })} />
       <input
         aria-label="Template description"
         placeholder="Description e.g. Retainer — March"
