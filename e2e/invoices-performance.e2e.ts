@@ -5,6 +5,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openLargeSet } from './support/largeSet';
 import type { NativeApp } from './support/modes';
+import { ShellPage } from './support/shellPage';
 import { EntriesPage } from './support/views/entriesPage';
 import { T0 } from './support/views/flows';
 import { InvoicesPage } from './support/views/invoicesPage';
@@ -105,7 +106,7 @@ describe('invoices with the benchmark data set', () => {
       // Reached from the keyboard like the invoices list: the estimates item has no shortcut of
       // its own, so Enter on the focused item opens it.
       await shell.navItem('Estimates').focus();
-      draws.push(await timed(() => app.page.keyboard.press('Enter')));
+      draws.push(await timeAction(app.page, () => app.page.keyboard.press('Enter')));
       await app.page.locator('table.grid tbody tr[data-row]').first().waitFor();
     }
     expect(report('estimates list, draw', draws)).toBeLessThan(frameBudgetMs);
