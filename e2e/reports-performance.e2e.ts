@@ -1,6 +1,10 @@
 // With the benchmark data set (30,000 entries over two years, 250 projects), the reports view
 // recomputes and redraws a change of range to all time and back within one frame's budget of
-// script time, against the real database.
+// script time, and writes each export of all of it within half a second, against the real
+// database.
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openLargeSet } from './support/largeSet';
 import type { NativeApp } from './support/modes';
@@ -9,7 +13,9 @@ import { T0 } from './support/views/flows';
 import { ReportsPage } from './support/views/reportsPage';
 
 const frameBudgetMs = 16;
+const exportBudgetMs = 500;
 let app: NativeApp;
+const work = mkdtempSync(join(tmpdir(), 'brevlin-reports-perf-'));
 
 beforeAll(async () => {
   app = await openLargeSet({
@@ -22,6 +28,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await app?.stop();
+  rmSync(work, { recursive: true, force: true });
 });
 
 describe('reports with the benchmark data set', () => {
@@ -44,5 +51,24 @@ describe('reports with the benchmark data set', () => {
     const wedges = await app.page.locator('svg[aria-label="Hours by project"] path').evaluateAll((paths) => paths.reduce((n, p) => n + (p.getAttribute('d') ?? '').split('M').length - 1, 0));
     expect(wedges).toBe(250);
     expect(await app.page.locator('svg[aria-label="Hours by project"] desc').textContent()).toMatch(/^Project \d+ — [\d.]+h, /);
+  });
+
+  it('writes the CSV and the workbook of all 30,000 entries within half a second of script each', async () => {
+    const reports = new ReportsPage(app.page);
+    await reports.from.fill('2024-01-01');
+    await expect.poll(() => reports.summary.textContent()).toMatch(/ · 30000 entries · /);
+    for (const [label, file] of [['↧ Export CSV', 'report.csv'], ['↧ Export XLS', 'report.xls']] as const) {
+      const runs: number[] = [];
+      for (let round = 0; round < 3; round++) {
+        const download = app.page.waitForEvent('download');
+        runs.push(await timeAction(app.page, () => reports.exportButton(label).click()));
+        await (await download).saveAs(join(work, file));
+      }
+      expect(bestOf(`reports, ${label}`, runs)).toBeLessThan(exportBudgetMs);
+    }
+    // What was timed is the whole export: a header and a record for each of the 30,000 entries,
+    // and a whole workbook.
+    expect(readFileSync(join(work, 'report.csv'), 'utf8').trimEnd().split('\n')).toHaveLength(30_001);
+    expect(readFileSync(join(work, 'report.xls'), 'utf8').trimEnd()).toMatch(/<\/Workbook>$/);
   });
 });

@@ -13,10 +13,26 @@ export async function installTimings(page: Page, types: readonly string[] = ['ke
   await page.evaluate((eventTypes) => {
     const times: number[] = [];
     (window as unknown as TimedWindow).updateTimes = times;
+    // Only the outermost event is timed: a handler may dispatch another listed event (a
+    // download clicks a link), whose span lies inside and must not restart the outer one. An
+    // event stopped before it bubbled back is done dispatching when the next one arrives.
+    let outer: Event | null = null;
+    let start = 0;
     for (const type of eventTypes) {
-      let start = 0;
-      window.addEventListener(type, () => (start = performance.now()), true);
-      window.addEventListener(type, () => times.push(performance.now() - start));
+      window.addEventListener(
+        type,
+        (event) => {
+          if (outer !== null && outer.eventPhase !== Event.NONE) return;
+          outer = event;
+          start = performance.now();
+        },
+        true,
+      );
+      window.addEventListener(type, (event) => {
+        if (event !== outer) return;
+        times.push(performance.now() - start);
+        outer = null;
+      });
     }
   }, types);
 }
