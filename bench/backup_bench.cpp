@@ -29,6 +29,7 @@
 #include "store/dataset_save.h"
 #include "store/db.h"
 #include "store/meta.h"
+#include "bench_timing.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -37,16 +38,9 @@ using brevlin::Json;
 
 namespace {
 
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void must(bool ok, const std::string& what) {
-  if (!ok) {
-    std::fprintf(stderr, "bench failed: %s\n", what.c_str());
-    std::exit(1);
-  }
-}
+using brevlin::bench::median_ms;
+using brevlin::bench::ms_since;
+using brevlin::bench::must;
 
 std::string db_path_in(const fs::path& home) { return (home / "Documents" / "brevlin" / "timesheet.db").string(); }
 
@@ -97,34 +91,20 @@ std::string marker_of(const std::string& db_path) {
   return std::string(stmt->text(0).value_or("null"));
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void compare_with_shell(const std::string& db_path, const fs::path& home) {
-  std::vector<double> ours, shell;
   brevlin::backup::UploadQueue uploads;
-  for (int round = 0; round < 3; ++round) {
-    fs::remove_all(brevlin::backup::backups_dir(db_path));
-    auto start = Clock::now();
-    {
-      auto db = brevlin::open_db(db_path);
-      must(db.ok(), "open");
-      auto made = brevlin::backup::run_backup(*db, db_path, true, uploads);
-      must(made.ok(), made.ok() ? "" : made.error());
-    }
-    ours.push_back(ms_since(start));
-    const std::string out = (home / "shell-copy.db").string();
-    fs::remove(out);
-    start = Clock::now();
-    const std::string command = "sqlite3 '" + db_path + "' \".backup '" + out + "'\"";
-    must(std::system(command.c_str()) == 0, "sqlite3 .backup");
-    shell.push_back(ms_since(start));
-  }
+  const double ours = median_ms([&] { fs::remove_all(brevlin::backup::backups_dir(db_path)); }, [&] {
+    auto db = brevlin::open_db(db_path);
+    must(db.ok(), "open");
+    auto made = brevlin::backup::run_backup(*db, db_path, true, uploads);
+    must(made.ok(), made.ok() ? "" : made.error());
+  });
+  const std::string out = (home / "shell-copy.db").string();
+  const std::string command = "sqlite3 '" + db_path + "' \".backup '" + out + "'\"";
+  const double shell = median_ms([&] { fs::remove(out); },
+                                 [&] { must(std::system(command.c_str()) == 0, "sqlite3 .backup"); });
   std::printf("run_backup of %.0f MB: %.0f ms; sqlite3 .backup: %.0f ms; ratio %.2f (at most 1.5)\n",
-              static_cast<double>(fs::file_size(db_path)) / 1e6, median(ours), median(shell),
-              median(ours) / median(shell));
+              static_cast<double>(fs::file_size(db_path)) / 1e6, ours, shell, ours / shell);
 }
 
 void save_during_startup_backup(const std::string& db_path) {

@@ -12,6 +12,11 @@ namespace brevlin::bench {
 
 constexpr int kRepetitions = 5;
 
+// Milliseconds from `start` until now, for a step timed once.
+inline double ms_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Median of kRepetitions runs of `work`, in milliseconds; `prepare` runs before each and is not
 // timed. The median of a few runs inside one run of the benchmark compares like with like.
 inline double median_ms(const std::function<void()>& prepare, const std::function<void()>& work) {
@@ -20,7 +25,7 @@ inline double median_ms(const std::function<void()>& prepare, const std::functio
     prepare();
     const auto start = std::chrono::steady_clock::now();
     work();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(ms_since(start));
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];

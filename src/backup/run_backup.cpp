@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "backup/backup_files.h"
+#include "backup/backups_under_way.h"
 #include "backup/mirror.h"
 #include "backup/snapshot.h"
 #include "store/meta.h"
@@ -24,6 +25,7 @@ std::chrono::system_clock::time_point as_time(const timespec& t) {
 }
 
 bool newest_is_recent(const std::string& folder) {
+  if (BackupUnderWay::any_in(folder)) return true;  // a backup of this moment is being written
   auto files = list_backup_files(folder);
   if (!files || files->empty()) return false;
   sort_newest_first(*files);
@@ -51,6 +53,7 @@ Result<std::string> run_backup(Db& db, const std::string& db_path, bool force, U
   (void)db.exec("PRAGMA wal_checkpoint(PASSIVE);");
   if (auto made = create_folder(folder); !made) return fail(made.error());
   const std::string name = backup_file_name(now_secs());
+  const BackupUnderWay under_way(folder);
   if (auto copied = snapshot_database(db, db_path, folder + "/" + name, stop); !copied) return fail(copied.error());
   keep_newest(folder);
   if (auto mirrored = mirror_database(db, db_path, uploads); !mirrored) return fail(mirrored.error());

@@ -17,7 +17,7 @@ inline constexpr long long kBackupIntervalSecs = 21600;  // 6 hours
 
 // Thread of `db` (a connection to `db_path`). Unforced runs return kAutoDisabled when the
 // Meta's autoBackup is false, and kSkipRecent when the newest backup is under 6 hours old
-// or dated in the future. Otherwise writes "brevlin-backup-<seconds>.db" as a snapshot
+// or dated in the future, or another backup into the same folder is being written right now. Otherwise writes "brevlin-backup-<seconds>.db" as a snapshot
 // (keeping the database file's modification time), keeps the 20 newest backups and mirrors;
 // returns the file name. Errors: the failed file operation's text (nothing more happens), or
 // the mirror's text (the backup stays).

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "backup/backup_files.h"
+#include "backup/backups_under_way.h"
 #include "backup/run_backup.h"
 #include "backup/snapshot.h"
 #include "backup_fixture.h"
@@ -93,6 +94,29 @@ TEST_F(RunBackup, RecencyRuleAtTheSixHourEdge) {
   auto forced = run(true);
   ASSERT_TRUE(forced.ok());
   EXPECT_NE(*forced, "skip-recent");
+}
+
+// A backup still being written is under a temporary name, so no listing shows it: an
+// unforced run beside it (a save during the start-up backup) must not copy the whole
+// database again. A forced one still does, and so does an unforced one once it is done.
+TEST_F(RunBackup, ABackupUnderWayCountsAsRecent) {
+  home.save_clients({"Acme"});
+  {
+    const backup::BackupUnderWay under_way(home.backups());
+    auto skipped = run(false);
+    ASSERT_TRUE(skipped.ok()) << skipped.error();
+    EXPECT_EQ(*skipped, "skip-recent");
+    EXPECT_FALSE(std::filesystem::exists(home.backups()));
+    const backup::BackupUnderWay elsewhere(home.backups() + "-other");
+    auto forced = run(true);
+    ASSERT_TRUE(forced.ok()) << forced.error();
+    EXPECT_NE(*forced, "skip-recent");
+  }
+  std::filesystem::remove_all(home.backups());
+  auto made = run(false);
+  ASSERT_TRUE(made.ok()) << made.error();
+  EXPECT_EQ(made->rfind("brevlin-backup-", 0), 0u);
+  EXPECT_FALSE(backup::BackupUnderWay::any_in(home.backups()));
 }
 
 TEST_F(RunBackup, WhatCountsAsABackup) {
