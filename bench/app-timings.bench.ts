@@ -84,7 +84,13 @@ async function launch(driver: Driver, selector: string): Promise<{ session: stri
 }
 
 async function quit(driver: Driver, session: string): Promise<void> {
-  await send(driver, 'DELETE', `/session/${session}`);
+  try {
+    await send(driver, 'DELETE', `/session/${session}`);
+  } catch (error) {
+    // The application writes the page's last change before its window goes, so the driver may
+    // find the window already gone when it looks again; the session has ended all the same.
+    if (!String(error).includes('no such window')) throw error;
+  }
 }
 
 function report(label: string, goalMs: number, times: number[]): void {

@@ -1,23 +1,32 @@
 // Times the window thread's share of the page bridge with the benchmark data set: the page's
 // message for load_db and for a save as the page script builds it (the data set's JSON text
-// inside the arguments' JSON text inside the message), handled by the real router, table and
-// commands on a real SQLite file, with each step on the way timed apart. Each figure is the
-// median of a few runs; the page's own share (stringify and parse) is not in these figures.
+// inside the arguments' JSON text inside the message), handled by the real router, table,
+// database thread and commands on a real SQLite file. The window thread's share of one call is
+// taking the message's text out of its JavaScript value, the router's hand-over, and later
+// turning the reply's text into a JavaScript value, each timed as one block; the work between
+// them runs on the database thread. Each figure is the median of a few runs; the page's own
+// share (stringify and parse) and WebKit's delivery are not in these figures.
+#include <jsc/jsc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "shell/bridge_router.h"
+#include "shell/dispatch/database_thread.h"
 #include "shell/dispatch/dispatch.h"
 #include "store/dataset_save.h"
 #include "store/db.h"
+#include "support/reply_thread.h"
 #include "bench_timing.h"
 #include "store_bench_data.h"
 
 namespace fs = std::filesystem;
 using brevlin::Json;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -42,6 +51,14 @@ std::string page_message(const std::string& name, const Json& args) {
   return Json{{"key", kKey}, {"kind", "invoke"}, {"name", name}, {"args", args.dump()}}.dump();
 }
 
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct CallTimes {
+  double total = 0;    // from the message's arrival to the reply's JavaScript value
+  double longest = 0;  // the longest single block of the window thread
+  std::size_t reply_chars = 0;
+};
+
 }  // namespace
 
 int main() {
@@ -53,48 +70,75 @@ int main() {
   const std::string dataset = brevlin::bench::make_dataset_text();
   const std::string changed = brevlin::bench::with_one_entry_changed(dataset);
   const std::string save_message = page_message("save_db", Json{{"data", dataset}});
-  const std::string changed_message = page_message("save_db", Json{{"data", changed}});
-  const std::string load_message = page_message("load_db", Json::object());
+  JSCContext* js = jsc_context_new();
+  JSCValue* save_value = jsc_value_new_string(js, save_message.c_str());
+  JSCValue* changed_value = jsc_value_new_string(js, page_message("save_db", Json{{"data", changed}}).c_str());
+  JSCValue* load_value = jsc_value_new_string(js, page_message("load_db", Json::object()).c_str());
 
+  // Plays the window thread: what the database thread hands back runs here.
+  brevlin::testing::ReplyThread window;
   brevlin::DbPath path(db_path);
+  brevlin::DatabaseThread database([&](std::function<void()> task) { window.post(std::move(task)); });
   brevlin::CommandContext context;
   context.db_path = &path;
+  context.database = &database;
   NoShell shell;
   brevlin::shell::BridgeRouter router(kKey, "brevlin://app", {}, brevlin::command_table(), context, shell);
 
-  std::size_t reply_chars = 0;
-  const auto handle = [&](const std::string& message) {
+  // One call as the web view makes it, on this (the window) thread.
+  const auto call = [&](JSCValue* message) {
+    CallTimes times;
     bool answered = false;
-    router.handle(message, kPage, [&](bool ok, Json value) {
-      must(ok, "bridge call failed: " + value.dump());
-      // The text the page receives, as the web view builds it from the reply.
-      reply_chars = brevlin::shell::bridge_reply_text(ok, value).size();
+    const auto start = Clock::now();
+    char* text = jsc_value_to_string(message);
+    std::string owned(text);
+    g_free(text);
+    router.handle(std::move(owned), kPage, [&](std::string reply) {
+      const auto deliver = Clock::now();
+      must(reply.rfind(R"({"ok":true)", 0) == 0, "bridge call failed: " + reply.substr(0, 300));
+      JSCValue* answer = jsc_value_new_string(js, reply.c_str());
+      g_object_unref(answer);
+      const auto end = Clock::now();
+      times.longest = std::max(times.longest, ms(end - deliver));
+      times.total = ms(end - start);
+      times.reply_chars = reply.size();
       answered = true;
     });
-    must(answered, "no reply");
+    times.longest = std::max(times.longest, ms(Clock::now() - start));
+    must(window.pump_until([&] { return answered; }), "no reply within 10 s");
+    return times;
+  };
+  const auto median_of = [&](JSCValue* prepare, JSCValue* work) {
+    std::vector<CallTimes> runs;
+    median_ms([&] { if (prepare) call(prepare); }, [&] { runs.push_back(call(work)); });
+    std::sort(runs.begin(), runs.end(), [](const CallTimes& a, const CallTimes& b) { return a.total < b.total; });
+    CallTimes median = runs[runs.size() / 2];
+    for (const auto& run : runs) median.longest = std::max(median.longest, run.longest);
+    return median;
   };
 
-  handle(save_message);
-  const double save = median_ms([&] { handle(save_message); }, [&] { handle(changed_message); });
-  const double load = median_ms([] {}, [&] { handle(load_message); });
-  const std::size_t load_chars = reply_chars;
+  call(save_value);
+  const CallTimes save = median_of(save_value, changed_value);
+  const CallTimes load = median_of(nullptr, load_value);
 
-  // The steps of a save on the window thread, each alone.
-  const double parse_message = median_ms([] {}, [&] { must(!Json::parse(save_message).is_discarded(), "message"); });
-  const Json outer = Json::parse(save_message);
-  const std::string& args_text = outer["args"].get_ref<const std::string&>();
-  const double parse_args = median_ms([] {}, [&] { must(Json::parse(args_text).is_object(), "args"); });
-  const double store = median_ms([&] { handle(save_message); }, [&] {
+  // The store's own share of the save, alone.
+  const double store = median_ms([&] { call(save_value); }, [&] {
     auto db = brevlin::open_db(db_path);
     must(db.ok() && brevlin::save_dataset(*db, changed).ok(), "save_dataset");
   });
+  database.finish_and_join();
 
-  std::printf("message: save %.1f MB, load reply %.1f MB\n", save_message.size() / 1e6, load_chars / 1e6);
-  std::printf("save_db through the router, one entry changed: %7.1f ms (window thread busy all along; goal: never > 50 ms)\n", save);
-  std::printf("  parse the message:                           %7.1f ms\n", parse_message);
-  std::printf("  parse its arguments:                         %7.1f ms\n", parse_args);
-  std::printf("  save_dataset:                                %7.1f ms\n", store);
-  std::printf("load_db through the router, reply text built:  %7.1f ms (the whole round trip's goal: <= 150 ms)\n", load);
+  std::printf("message: save %.1f MB, load reply %.1f MB\n", static_cast<double>(save_message.size()) / 1e6,
+              static_cast<double>(load.reply_chars) / 1e6);
+  std::printf("save_db through the router, one entry changed: %7.1f ms\n", save.total);
+  std::printf("  longest block of the window thread:          %7.1f ms (goal: <= 50 ms)\n", save.longest);
+  std::printf("  save_dataset alone:                          %7.1f ms\n", store);
+  std::printf("load_db through the router, reply value made:  %7.1f ms (the whole round trip's goal: <= 150 ms)\n", load.total);
+  std::printf("  longest block of the window thread:          %7.1f ms (goal: <= 50 ms)\n", load.longest);
+  g_object_unref(save_value);
+  g_object_unref(changed_value);
+  g_object_unref(load_value);
+  g_object_unref(js);
   fs::remove_all(root);
   return 0;
 }

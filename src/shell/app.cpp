@@ -86,6 +86,8 @@ App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
   commands_.help_base = brevlin::help_base(kHelpBaseUrl, running_executable_path());
   workers_ = std::make_unique<CommandWorkers>(post_to_main);
   commands_.workers = workers_.get();
+  database_ = std::make_unique<DatabaseThread>(post_to_main);
+  commands_.database = database_.get();
   std::set<std::string> facilities;
   for (const auto& name : context_.page_facilities) {
     const bool updater = name.rfind("updater.", 0) == 0;
@@ -104,6 +106,7 @@ App::App(ShellBuilder&& builder, AppContext context, ShellOptions options)
 App::~App() {
   // First: no background thread or command worker may outlive the application or use
   // SQLite after main returns.
+  database_->finish_and_join();
   workers_->stop_and_join();
   background_.stop_and_join();
   page_save_.reset();
@@ -147,6 +150,7 @@ int App::run() {
   char program[] = "brevlin";
   char* argv[] = {program, nullptr};
   const int status = g_application_run(G_APPLICATION(application_), 1, argv);
+  database_->finish_and_join();
   workers_->stop_and_join();
   background_.stop_and_join();
   return status != 0 ? status : exit_code_;
@@ -161,6 +165,7 @@ void App::on_activate(GtkApplication*, gpointer self) {
   }
   if (auto status = app->create_main_window(); !status) {
     std::fprintf(stderr, "Failed to setup app: %s\n", status.error().c_str());
+    app->database_->finish_and_join();
     app->workers_->stop_and_join();
     app->background_.stop_and_join();  // threads the setup started before it failed
     std::exit(101);

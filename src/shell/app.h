@@ -14,6 +14,7 @@
 
 #include "shell/dispatch/command.h"
 #include "shell/dispatch/command_workers.h"
+#include "shell/dispatch/database_thread.h"
 #include "shell/dispatch/dispatch.h"
 #include "shell/app_context.h"
 #include "shell/app_events.h"
@@ -145,6 +146,9 @@ class App final : public AppHandle, public ShellFacilities {
   CommandContext commands_;
   // Bodies of commands that reply from a worker thread; joined before the loop's end is left.
   std::unique_ptr<CommandWorkers> workers_;
+  // Bodies of the database commands, in the page's order; what is queued at the loop's end
+  // still runs (the page's last save among it) before the thread is joined.
+  std::unique_ptr<DatabaseThread> database_;
   std::shared_ptr<Updater> updater_;
   std::string bridge_key_;
   std::unique_ptr<BridgeRouter> router_;

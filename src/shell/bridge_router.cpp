@@ -1,10 +1,18 @@
 #include "shell/bridge_router.h"
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
+#include "shell/dispatch/command_workers.h"
+#include "shell/dispatch/database_thread.h"
+#include "store/flat_json.h"
+
 namespace brevlin::shell {
 namespace {
+
+constexpr const char* kMalformed = "malformed bridge message";
+constexpr const char* kRefused = "bridge call refused: not from the application's page";
 
 // Fields of a page message, read without trusting their types: a page script that sends a
 // number where text belongs gets the fallback, never an exception in the main loop.
@@ -17,6 +25,25 @@ T field(const Json& message, const char* key, T fallback) {
   } else {
     return it->is_string() ? it->template get<std::string>() : fallback;
   }
+}
+
+const std::string* text_field(const Json& message, const char* key) {
+  auto it = message.find(key);
+  return it != message.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+}
+
+// The call a message asks for. Arguments that are not a JSON object's text reach the
+// dispatcher as such, which answers them with its missing-key text.
+InvokeRequest invoke_request(const Json& parsed) {
+  InvokeRequest request;
+  request.name = field(parsed, "name", std::string());
+  request.bytes_payload = field(parsed, "bytes", false);
+  if (!request.bytes_payload) {
+    const std::string* args_text = text_field(parsed, "args");
+    Json args = parse_object_quickly(args_text != nullptr ? std::string_view(*args_text) : "{}");
+    request.args = args.is_discarded() ? Json() : std::move(args);
+  }
+  return request;
 }
 
 }  // namespace
@@ -43,39 +70,68 @@ bool BridgeRouter::is_own_origin(std::string_view uri) const {
   return uri.size() == origin_.size() || uri[origin_.size()] == '/';
 }
 
-void BridgeRouter::handle(std::string_view message, std::string_view page_uri, const BridgeReply& reply) {
-  const Json parsed = parse_json_or_discarded(message);
-  if (!parsed.is_object() || !parsed.contains("kind") || !parsed["kind"].is_string()) {
-    reply(false, Json("malformed bridge message"));
+std::string BridgeRouter::queued_reply(const std::string& message, const std::string& name) const {
+  try {
+    const Json parsed = parse_object_quickly(message);
+    if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return bridge_reply_text(false, Json(kMalformed));
+    const std::string* key = text_field(parsed, "key");
+    if (key == nullptr || *key != key_) return bridge_reply_text(false, Json(kRefused));
+    // The whole text must say what its head said (a repeated field could say otherwise).
+    const std::string* called = text_field(parsed, "name");
+    if (*text_field(parsed, "kind") != "invoke" || called == nullptr || *called != name) {
+      return bridge_reply_text(false, Json(kMalformed));
+    }
+    const InvokeReply outcome = run_command(*table_.find(name), context_, invoke_request(parsed));
+    return bridge_reply_text(outcome.ok, outcome.value);
+  } catch (const std::exception& e) {
+    return bridge_reply_text(false, Json("command " + name + " failed: " + e.what()));
+  }
+}
+
+void BridgeRouter::handle(std::string message, std::string_view page_uri, const BridgeReply& reply) {
+  if (context_.database != nullptr && is_own_origin(page_uri)) {
+    // Only the small fields the page script writes first are read here: the rest of a large
+    // message (a save's whole data set) is read on the database thread.
+    const auto head = read_leading_members(message, {"key", "kind", "name"});
+    const std::string* key = head ? text_field(*head, "key") : nullptr;
+    const std::string* kind = head ? text_field(*head, "kind") : nullptr;
+    const std::string* name = head ? text_field(*head, "name") : nullptr;
+    const CommandSpec* spec = name != nullptr ? table_.find(*name) : nullptr;
+    if (key != nullptr && *key == key_ && kind != nullptr && *kind == "invoke" && spec != nullptr &&
+        spec->run_on == RunOn::Database) {
+      const bool queued =
+          context_.database->submit([this, text = std::move(message), called = *name, reply]() -> std::function<void()> {
+            auto answer = std::make_shared<std::string>(queued_reply(text, called));
+            return [reply, answer] { reply(std::move(*answer)); };
+          });
+      if (!queued) reply(bridge_reply_text(false, Json(kWorkersStopped)));
+      return;
+    }
+  }
+  const Json parsed = parse_object_quickly(message);
+  if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) {
+    reply(bridge_reply_text(false, Json(kMalformed)));
     return;
   }
   if (!is_own_origin(page_uri) || !parsed.contains("key") || parsed["key"] != key_) {
-    reply(false, Json("bridge call refused: not from the application's page"));
+    reply(bridge_reply_text(false, Json(kRefused)));
     return;
   }
   const std::string kind = parsed["kind"];
   const auto deliver = [reply](Result<Json> outcome) {
-    if (outcome.ok()) reply(true, std::move(outcome.value()));
-    else reply(false, Json(outcome.error()));
+    if (outcome.ok()) reply(bridge_reply_text(true, outcome.value()));
+    else reply(bridge_reply_text(false, Json(outcome.error())));
   };
   if (kind == "invoke") {
-    InvokeRequest request;
-    request.name = field(parsed, "name", std::string());
-    request.bytes_payload = field(parsed, "bytes", false);
-    if (!request.bytes_payload) {
-      const Json args = parse_json_or_discarded(field(parsed, "args", std::string("{}")));
-      // Anything that is not a JSON object reaches the dispatcher as such, which answers it
-      // with its missing-key text.
-      request.args = args.is_discarded() ? Json() : args;
-    }
-    const bool handled = dispatch_command(table_, context_, request, [&reply](InvokeReply outcome) {
-      reply(outcome.ok, std::move(outcome.value));
+    const InvokeRequest request = invoke_request(parsed);
+    const bool handled = dispatch_command(table_, context_, request, [reply](InvokeReply outcome) {
+      reply(bridge_reply_text(outcome.ok, outcome.value));
     });
-    if (!handled) reply(false, Json("unknown command " + request.name));
+    if (!handled) reply(bridge_reply_text(false, Json("unknown command " + request.name)));
     return;
   }
   if (facilities_.count(kind) == 0) {
-    reply(false, Json("unknown bridge call " + kind));
+    reply(bridge_reply_text(false, Json("unknown bridge call " + kind)));
     return;
   }
   if (kind == "updater.check") {
@@ -83,14 +139,14 @@ void BridgeRouter::handle(std::string_view message, std::string_view page_uri, c
   } else if (kind == "updater.download_and_install") {
     shell_.download_and_install(field(parsed, "version", std::string()), deliver);
   } else if (kind == "process.relaunch") {
-    reply(true, Json());
+    reply(bridge_reply_text(true, Json()));
     shell_.relaunch();
   } else if (kind == "process.exit") {
     const Json code = parsed.value("code", Json(0));
-    reply(true, Json());
+    reply(bridge_reply_text(true, Json()));
     shell_.exit(code.is_number_integer() ? code.get<int>() : 0);
   } else {
-    reply(false, Json("unknown bridge call " + kind));
+    reply(bridge_reply_text(false, Json("unknown bridge call " + kind)));
   }
 }
 

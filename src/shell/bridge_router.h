@@ -24,10 +24,11 @@ class ShellFacilities {
   virtual void exit(int code) = 0;
 };
 
-// ok=false carries the error text as a JSON string.
-using BridgeReply = std::function<void(bool ok, Json value)>;
+// Receives the text the page gets for one reply (see bridge_reply_text).
+using BridgeReply = std::function<void(std::string text)>;
 
-// Text the page receives for one reply: JSON of {"ok": bool, "value": value}.
+// Text the page receives for one reply: JSON of {"ok": bool, "value": value}; ok=false
+// carries the error text as a JSON string.
 std::string bridge_reply_text(bool ok, const Json& value);
 
 class BridgeRouter {
@@ -37,13 +38,20 @@ class BridgeRouter {
                CommandContext& context, ShellFacilities& shell);
 
   // Main thread. `message` is the JSON text the bridge posted; `page_uri` the URI of the
-  // view's main frame at the time. Replies exactly once.
-  void handle(std::string_view message, std::string_view page_uri, const BridgeReply& reply);
+  // view's main frame at the time. Replies exactly once, on the main thread. A call of a
+  // database command (RunOn::Database), once its origin and key are checked from the
+  // message's leading fields, goes whole to the context's database thread, which reads the
+  // rest of the message, checks it again, runs the body and builds the reply's text; the
+  // reply then comes later. `reply` must own what it refers to.
+  void handle(std::string message, std::string_view page_uri, const BridgeReply& reply);
 
   // True when `uri` belongs to the allowed origin.
   bool is_own_origin(std::string_view uri) const;
 
  private:
+  // Database thread: the reply text for a queued call routed to `name` from its leading fields.
+  std::string queued_reply(const std::string& message, const std::string& name) const;
+
   std::string key_;
   std::string origin_;
   std::set<std::string> facilities_;

@@ -118,14 +118,14 @@ gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, Web
     g_free(text);
   }
   const char* page_uri = webkit_web_view_get_uri(host->view_);
-  // The reply may come later (the updater works on a thread); keep it and its context alive.
+  // The reply may come later (from the database thread, or the updater's); keep it and its
+  // context alive until then.
   webkit_script_message_reply_ref(reply);
   JSCContext* js = static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(value)));
   auto answered = std::make_shared<bool>(false);
-  host->router_.handle(message, page_uri ? page_uri : "", [reply, js, answered](bool ok, Json result) {
+  host->router_.handle(std::move(message), page_uri ? page_uri : "", [reply, js, answered](std::string text) {
     if (*answered) return;
     *answered = true;
-    const std::string text = bridge_reply_text(ok, result);
     JSCValue* answer = jsc_value_new_string(js, text.c_str());
     webkit_script_message_reply_return_value(reply, answer);
     g_object_unref(answer);

@@ -10,46 +10,14 @@
 
 #include "shell/dispatch/command_workers.h"
 #include "shell/dispatch/dispatch.h"
+#include "support/reply_thread.h"
 #include "support/temp_home.h"
 
 namespace brevlin {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Plays the shell's main loop: worker replies queue here and run when the test pumps them.
-class ReplyThread {
- public:
-  void post(std::function<void()> task) {
-    {
-      std::lock_guard lock(mutex_);
-      tasks_.push_back(std::move(task));
-    }
-    ready_.notify_all();
-  }
-  // Runs queued tasks on the calling thread until `done` holds (or 10 s pass).
-  bool pump_until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-      std::unique_lock lock(mutex_);
-      if (!ready_.wait_until(lock, deadline, [&] { return !tasks_.empty(); })) return false;
-      auto task = std::move(tasks_.front());
-      tasks_.pop_front();
-      lock.unlock();
-      task();
-    }
-    return true;
-  }
-  std::size_t queued() {
-    std::lock_guard lock(mutex_);
-    return tasks_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> tasks_;
-};
+using testing::ReplyThread;
 
 class WorkerDispatch : public ::testing::Test {
  protected:

@@ -2,7 +2,15 @@
 // facilities, and that every call is answered once.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "shell/bridge_router.h"
+#include "shell/dispatch/database_thread.h"
+#include "store/dataset_load.h"
+#include "store/db.h"
+#include "support/reply_thread.h"
+#include "support/temp_home.h"
 
 namespace brevlin::shell {
 namespace {
@@ -22,10 +30,14 @@ class FakeShell : public ShellFacilities {
   std::vector<std::string> calls;
 };
 
+// Reads each reply's text back the way the page script does.
 struct Replies {
   std::vector<std::pair<bool, Json>> seen;
   BridgeReply reply() {
-    return [this](bool ok, Json value) { seen.emplace_back(ok, std::move(value)); };
+    return [this](std::string text) {
+      const Json reply = Json::parse(text);
+      seen.emplace_back(reply.at("ok").get<bool>(), reply.at("value"));
+    };
   }
 };
 
@@ -105,6 +117,136 @@ TEST_F(Router, FieldsOfTheWrongTypeAreAnsweredNotThrown) {
   EXPECT_EQ(send({{"key", "secret"}, {"kind", "updater.download_and_install"}, {"version", 3}}),
             std::make_pair(false, Json("signature does not verify")));
   EXPECT_EQ(shell_.calls.back(), "install ");
+}
+
+// Database commands through the router as the application wires it: the real table and
+// bodies on a real file, with the database thread and a stand-in for the main loop.
+class QueuedRouter : public ::testing::Test {
+ protected:
+  QueuedRouter()
+      : path_(home_.db_path()),
+        database_([this](std::function<void()> task) { main_loop_.post(std::move(task)); }),
+        router_("secret", "brevlin://app", {}, command_table(), context_, shell_) {
+    context_.db_path = &path_;
+    context_.database = &database_;
+  }
+
+  // What the page script posts for invoke(name, args).
+  static std::string message(const std::string& name, const Json& args) {
+    return Json{{"key", "secret"}, {"kind", "invoke"}, {"name", name}, {"args", args.dump()}}.dump();
+  }
+  static std::string save(const std::string& client) {
+    return message("save_db", {{"data", Json{{"clients", {{{"id", "c1"}, {"name", client}}}}}.dump()}});
+  }
+  // Hands `text` to the router, as the web view does, and returns where its reply will land.
+  std::shared_ptr<std::optional<std::pair<bool, Json>>> post(std::string text) {
+    auto answer = std::make_shared<std::optional<std::pair<bool, Json>>>();
+    router_.handle(std::move(text), "brevlin://app/index.html", [answer](std::string reply) {
+      EXPECT_FALSE(answer->has_value()) << "a second reply";
+      const Json parsed = Json::parse(reply);
+      *answer = std::make_pair(parsed.at("ok").get<bool>(), parsed.at("value"));
+    });
+    return answer;
+  }
+  std::pair<bool, Json> wait(const std::shared_ptr<std::optional<std::pair<bool, Json>>>& answer) {
+    EXPECT_TRUE(main_loop_.pump_until([&] { return answer->has_value(); }));
+    return answer->value_or(std::make_pair(false, Json("no reply")));
+  }
+  std::string stored_client() {
+    auto db = open_db(home_.db_path());
+    auto text = load_dataset(*db);
+    const Json set = Json::parse(*text);
+    return set.contains("clients") ? set["clients"][0]["name"].get<std::string>() : "";
+  }
+  // Holds the database thread until the returned promise is set.
+  std::promise<void> hold_database() {
+    std::promise<void> release;
+    EXPECT_TRUE(database_.submit([gate = release.get_future().share()]() -> std::function<void()> {
+      gate.wait();
+      return nullptr;
+    }));
+    return release;
+  }
+
+  testing::TempHome home_;
+  DbPath path_;
+  testing::ReplyThread main_loop_;
+  CommandContext context_;
+  DatabaseThread database_;
+  FakeShell shell_;
+  BridgeRouter router_;
+};
+
+TEST_F(QueuedRouter, ALoadAfterASaveSeesItAndSavesKeepTheirOrder) {
+  auto release = hold_database();
+  auto first = post(save("First"));
+  auto second = post(save("Second"));
+  auto load = post(message("load_db", Json::object()));
+  // The window's thread handed them over and is free: none has run yet.
+  EXPECT_FALSE(first->has_value() || second->has_value() || load->has_value());
+  release.set_value();
+  EXPECT_EQ(wait(first), std::make_pair(true, Json()));
+  EXPECT_EQ(wait(second), std::make_pair(true, Json()));
+  const auto loaded = wait(load);
+  ASSERT_TRUE(loaded.first) << loaded.second;
+  EXPECT_EQ(Json::parse(loaded.second.get<std::string>())["clients"][0]["name"], "Second");
+  EXPECT_EQ(stored_client(), "Second");
+}
+
+// Every refusal and error reads as it does when the call runs on the window's thread, and
+// none of these calls changes the database.
+TEST_F(QueuedRouter, ErrorsComeBackWithTheirExactTexts) {
+  ASSERT_EQ(wait(post(save("Kept"))), std::make_pair(true, Json()));
+  CommandContext direct_context;
+  direct_context.db_path = &path_;
+  BridgeRouter direct("secret", "brevlin://app", {}, command_table(), direct_context, shell_);
+  const std::string head = R"({"key":"secret","kind":"invoke","name":"save_db")";
+  const std::string calls[] = {
+      message("save_db", Json::object()),
+      message("save_db", {{"data", 5}}),
+      message("save_db", {{"data", "{\"clients\":["}}),
+      message("save_db", {{"data", "[1]"}}),
+      head + R"(,"bytes":true})",
+      head + R"(,"args":"{\"data\":\"{}\"}")",            // cut short after its head
+      head + R"(,"args":"{\"data\":\"{}\"}","key":"guess"})",  // a second key says otherwise
+      head + R"(,"args":"[oops"})",
+  };
+  for (const auto& call : calls) {
+    Replies replies;
+    direct.handle(call, "brevlin://app/index.html", replies.reply());
+    ASSERT_EQ(replies.seen.size(), 1u);
+    const auto queued = wait(post(call));
+    EXPECT_EQ(queued, replies.seen[0]) << call;
+    EXPECT_FALSE(queued.first) << call;
+  }
+  EXPECT_EQ(wait(post(message("save_db", Json::object()))).second,
+            Json("invalid args `data` for command `save_db`: command save_db missing required key data"));
+  EXPECT_EQ(wait(post(head + R"(,"args":"{}")")).second, Json("malformed bridge message"));
+  EXPECT_EQ(wait(post(head + R"(,"args":"{}","key":"guess"})")).second,
+            Json("bridge call refused: not from the application's page"));
+  // A repeated name that contradicts the head is not run under either name.
+  EXPECT_EQ(wait(post(head + R"(,"args":"{\"data\":\"{}\"}","name":"load_db"})")),
+            std::make_pair(false, Json("malformed bridge message")));
+  EXPECT_EQ(stored_client(), "Kept");
+}
+
+// A quit while a save waits its turn: finishing the database thread writes it first.
+TEST_F(QueuedRouter, AQuitWaitsForTheQueuedSave) {
+  auto release = hold_database();
+  auto saved = post(save("Last change"));
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    release.set_value();
+  });
+  database_.finish_and_join();
+  releaser.join();
+  EXPECT_EQ(stored_client(), "Last change");
+  EXPECT_TRUE(main_loop_.pump_until([&] { return saved->has_value(); }));
+  // After the end, a call is answered at once instead of never.
+  auto late = post(save("Too late"));
+  ASSERT_TRUE(late->has_value());
+  EXPECT_EQ(**late, std::make_pair(false, Json("the application is quitting")));
+  EXPECT_EQ(stored_client(), "Last change");
 }
 
 TEST(BridgeReplyText, IsJsonOfOkAndValue) {

@@ -19,6 +19,7 @@
 namespace brevlin {
 
 class CommandWorkers;
+class DatabaseThread;
 
 // What the shell hands every command. Pointers are null when the facility does not exist
 // (a test that needs none of them); start-up fills all of them.
@@ -35,6 +36,8 @@ struct CommandContext {
   std::string smtp_ca_file{};
   // Runs the bodies of RunOn::Worker rows; null runs them on the calling thread.
   CommandWorkers* workers = nullptr;
+  // Runs the bodies of RunOn::Database rows, in order; null runs them on the calling thread.
+  DatabaseThread* database = nullptr;
   // Where mirrors hand their uploads and how test_r2 sends its request; null: the program's
   // queue and the real endpoints. Only tests set them (to reach a loopback server).
   backup::UploadQueue* uploads = nullptr;
@@ -77,6 +80,8 @@ enum class RunOn {
   MainThread,  // on the dispatching thread, replying before dispatch_command returns
   Worker,      // on a worker thread (CommandWorkers); the lock is taken there as the row's
                // LockMode says, and the reply is handed back to the dispatching thread later
+  Database,    // on the one database thread (DatabaseThread), after every database command
+               // the page sent before it; the reply is handed back like a worker's
 };
 
 struct CommandSpec {

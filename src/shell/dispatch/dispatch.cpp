@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "shell/dispatch/command_workers.h"
+#include "shell/dispatch/database_thread.h"
 
 namespace brevlin {
 namespace {
@@ -120,10 +121,23 @@ std::vector<std::string> CommandTable::names() const {
 
 Json command_error_to_invoke_error(const std::string& text) { return Json(text); }
 
+InvokeReply run_command(const CommandSpec& spec, CommandContext& context, const InvokeRequest& request) {
+  if (auto error = check_params(spec, context, request)) return {false, command_error_to_invoke_error(*error)};
+  return to_reply(run_guarded(spec, context, request.args, {}));
+}
+
 bool dispatch_command(const CommandTable& table, CommandContext& context, const InvokeRequest& request,
                       const std::function<void(InvokeReply)>& reply) {
   const CommandSpec* spec = table.find(request.name);
   if (spec == nullptr) return false;
+  if (spec->run_on == RunOn::Database && context.database != nullptr) {
+    const bool queued = context.database->submit([spec, &context, request, reply]() -> std::function<void()> {
+      auto outcome = std::make_shared<InvokeReply>(run_command(*spec, context, request));
+      return [reply, outcome] { reply(std::move(*outcome)); };
+    });
+    if (!queued) reply({false, command_error_to_invoke_error(kWorkersStopped)});
+    return true;
+  }
   if (auto error = check_params(*spec, context, request)) {
     reply({false, command_error_to_invoke_error(*error)});
     return true;

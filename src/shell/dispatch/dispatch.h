@@ -48,9 +48,16 @@ Json command_error_to_invoke_error(const std::string& text);
 //   the row's LockMode says, and reply later on the workers' reply thread (the shell's main
 //   thread). `reply` is copied and kept until then, so it must own what it refers to; a
 //   worker body gets CommandCall::stop, requested when the program quits.
+// - rows with RunOn::Database queue on `context.database` in the order of the calls, and
+//   reply later on its reply thread the same way.
 // To make a command reply from a worker thread, give its row RunOn::Worker; its body stays a
 // plain function over JSON and must not touch GTK.
 bool dispatch_command(const CommandTable& table, CommandContext& context, const InvokeRequest& request,
                       const std::function<void(InvokeReply)>& reply);
+
+// Checks the call's parameters and runs the body on the calling thread, whatever the row's
+// RunOn says; for callers that are already on the thread a row asks for (the bridge hands a
+// database command's whole message to the database thread). Never throws from the body.
+InvokeReply run_command(const CommandSpec& spec, CommandContext& context, const InvokeRequest& request);
 
 }  // namespace brevlin
