@@ -2,11 +2,12 @@
 // message for load_db and for a save as the page script builds it (the data set's JSON text
 // inside the arguments' JSON text inside the message), handled by the real router, table,
 // database thread and commands on a real SQLite file. The window thread's share of one call is
-// taking the message's text out of its JavaScript value, the router's hand-over, and later
-// turning the reply's text into a JavaScript value, each timed as one block; the work between
-// them runs on the database thread. Each figure is the median of a few runs; the page's own
-// share (stringify and parse) and WebKit's delivery are not in these figures.
-#include <jsc/jsc.h>
+// reading the message out of the posted request's body (a memory stream, as WebKit hands it
+// over) with the router's hand-over, and later wrapping the reply's text as the response's
+// bytes, each timed as one block; the work between them runs on the database thread. Each
+// figure is the median of a few runs; the page's own share (stringify and parse) and WebKit's
+// delivery are not in these figures.
+#include <gio/gio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "shell/bridge_router.h"
+#include "shell/web_view.h"
 #include "shell/dispatch/database_thread.h"
 #include "shell/dispatch/dispatch.h"
 #include "store/dataset_save.h"
@@ -46,9 +48,10 @@ class NoShell : public brevlin::shell::ShellFacilities {
 const char* const kKey = "bench-key";
 const char* const kPage = "brevlin://app/index.html";
 
-// What the page script posts for invoke(name, args).
+// What the page script posts for invoke(name, args), its fields in the script's order.
 std::string page_message(const std::string& name, const Json& args) {
-  return Json{{"key", kKey}, {"kind", "invoke"}, {"name", name}, {"args", args.dump()}}.dump();
+  return "{\"key\":" + Json(kKey).dump() + ",\"kind\":\"invoke\",\"name\":" + Json(name).dump() +
+         ",\"args\":" + Json(args.dump()).dump() + "}";
 }
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -70,10 +73,10 @@ int main() {
   const std::string dataset = brevlin::bench::make_dataset_text();
   const std::string changed = brevlin::bench::with_one_entry_changed(dataset);
   const std::string save_message = page_message("save_db", Json{{"data", dataset}});
-  JSCContext* js = jsc_context_new();
-  JSCValue* save_value = jsc_value_new_string(js, save_message.c_str());
-  JSCValue* changed_value = jsc_value_new_string(js, page_message("save_db", Json{{"data", changed}}).c_str());
-  JSCValue* load_value = jsc_value_new_string(js, page_message("load_db", Json::object()).c_str());
+  const auto body_of = [](const std::string& text) { return g_bytes_new(text.data(), text.size()); };
+  GBytes* save_value = body_of(save_message);
+  GBytes* changed_value = body_of(page_message("save_db", Json{{"data", changed}}));
+  GBytes* load_value = body_of(page_message("load_db", Json::object()));
 
   // Plays the window thread: what the database thread hands back runs here.
   brevlin::testing::ReplyThread window;
@@ -86,29 +89,32 @@ int main() {
   brevlin::shell::BridgeRouter router(kKey, "brevlin://app", {}, brevlin::command_table(), context, shell);
 
   // One call as the web view makes it, on this (the window) thread.
-  const auto call = [&](JSCValue* message) {
+  const auto call = [&](GBytes* message) {
     CallTimes times;
     bool answered = false;
+    GInputStream* body = g_memory_input_stream_new_from_bytes(message);
     const auto start = Clock::now();
-    char* text = jsc_value_to_string(message);
-    std::string owned(text);
-    g_free(text);
-    router.handle(std::move(owned), kPage, [&](std::string reply) {
+    router.handle(brevlin::shell::read_whole_stream(body), kPage, [&](std::string reply) {
       const auto deliver = Clock::now();
       must(reply.rfind(R"({"ok":true)", 0) == 0, "bridge call failed: " + reply.substr(0, 300));
-      JSCValue* answer = jsc_value_new_string(js, reply.c_str());
-      g_object_unref(answer);
+      auto* owned = new std::string(std::move(reply));
+      GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                                 [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
+      GInputStream* response = g_memory_input_stream_new_from_bytes(bytes);
+      g_bytes_unref(bytes);
       const auto end = Clock::now();
+      times.reply_chars = owned->size();
+      g_object_unref(response);
       times.longest = std::max(times.longest, ms(end - deliver));
       times.total = ms(end - start);
-      times.reply_chars = reply.size();
       answered = true;
     });
     times.longest = std::max(times.longest, ms(Clock::now() - start));
+    g_object_unref(body);
     must(window.pump_until([&] { return answered; }), "no reply within 10 s");
     return times;
   };
-  const auto median_of = [&](JSCValue* prepare, JSCValue* work) {
+  const auto median_of = [&](GBytes* prepare, GBytes* work) {
     std::vector<CallTimes> runs;
     median_ms([&] { if (prepare) call(prepare); }, [&] { runs.push_back(call(work)); });
     std::sort(runs.begin(), runs.end(), [](const CallTimes& a, const CallTimes& b) { return a.total < b.total; });
@@ -135,10 +141,9 @@ int main() {
   std::printf("  save_dataset alone:                          %7.1f ms\n", store);
   std::printf("load_db through the router, reply value made:  %7.1f ms (the whole round trip's goal: <= 150 ms)\n", load.total);
   std::printf("  longest block of the window thread:          %7.1f ms (goal: <= 50 ms)\n", load.longest);
-  g_object_unref(save_value);
-  g_object_unref(changed_value);
-  g_object_unref(load_value);
-  g_object_unref(js);
+  g_bytes_unref(save_value);
+  g_bytes_unref(changed_value);
+  g_bytes_unref(load_value);
   fs::remove_all(root);
   return 0;
 }

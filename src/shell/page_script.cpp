@@ -26,18 +26,32 @@ std::string event_script(std::string_view event, const Json& payload) {
          script_safe_json(payload) + ");";
 }
 
-std::string bridge_script(std::string_view handler, std::string_view key) {
+std::string bridge_script(std::string_view handler, std::string_view key, std::string_view invoke_url) {
   // The handler's postMessage resolves with the shell's reply, JSON text of {ok, value}.
   static constexpr std::string_view kBody = R"JS(
   if (window.__BREVLIN__) return;
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[HANDLER];
   if (!channel) return;
-  const post = (message) =>
-    channel.postMessage(JSON.stringify(Object.assign({ key: KEY }, message))).then((text) => {
-      const reply = JSON.parse(text);
-      if (reply.ok) return reply.value;
-      throw reply.value;
-    });
+  const answer = (text) => {
+    const reply = JSON.parse(text);
+    if (reply.ok) return reply.value;
+    throw reply.value;
+  };
+  const message = (fields) => JSON.stringify(Object.assign({ key: KEY }, fields));
+  const post = (fields) => channel.postMessage(message(fields)).then(answer);
+  // Command calls carry whole data sets: over fetch their text reaches the shell and comes
+  // back as bytes, where a script message would be converted on the window's thread.
+  // Taken now, before any page script runs, like the channel: the key never passes through
+  // a function the page could have replaced.
+  const invokeUrl = INVOKE_URL;
+  const fetchCall = window.fetch.bind(window);
+  const call = invokeUrl
+    ? (fields) =>
+        fetchCall(invokeUrl, { method: 'POST', body: message(fields), cache: 'no-store' })
+          .catch((error) => Promise.reject(String(error && error.message !== undefined ? error.message : error)))
+          .then((response) =>
+            response.ok ? response.text().then(answer) : Promise.reject('bridge call failed: HTTP ' + response.status))
+    : post;
   // A call whose arguments have no JSON form (a cycle, a BigInt) is rejected with the
   // reason as text, like every other failed call, instead of throwing at the caller.
   const settle = (call) => {
@@ -53,8 +67,8 @@ std::string bridge_script(std::string_view handler, std::string_view key) {
   const bridge = {
     invoke(name, args) {
       return settle(() => {
-        if (isBytes(args)) return post({ kind: 'invoke', name: String(name), bytes: true });
-        return post({ kind: 'invoke', name: String(name), args: JSON.stringify(args === undefined ? {} : args) });
+        if (isBytes(args)) return call({ kind: 'invoke', name: String(name), bytes: true });
+        return call({ kind: 'invoke', name: String(name), args: JSON.stringify(args === undefined ? {} : args) });
       });
     },
     listen(event, handler) {
@@ -108,6 +122,7 @@ std::string bridge_script(std::string_view handler, std::string_view key) {
   };
   replace("HANDLER", script_safe_json(Json(std::string(handler))));
   replace("KEY", script_safe_json(Json(std::string(key))));
+  replace("INVOKE_URL", script_safe_json(Json(std::string(invoke_url))));
   return "(() => {" + body + "})();";
 }
 

@@ -17,6 +17,8 @@ std::string event_script(std::string_view event, const Json& payload);
 
 // The bridge object window.__BREVLIN__, injected at document start into the top frame.
 // `key` is the per-launch secret every message carries; `handler` the message handler name.
-std::string bridge_script(std::string_view handler, std::string_view key);
+// With an `invoke_url`, command calls are posted there with fetch instead (see
+// kBridgeInvokePath); the rest always goes through the handler.
+std::string bridge_script(std::string_view handler, std::string_view key, std::string_view invoke_url = {});
 
 }  // namespace brevlin::shell

@@ -11,23 +11,18 @@ namespace {
 // The context whose assets the scheme serves. Main thread; one application per process,
 // but tests build several in turn, and a web context registers a scheme only once.
 const AppContext* served_context = nullptr;
+// The view whose page may post command calls to kBridgeInvokePath; null when none.
+WebViewHost* bridge_host = nullptr;
 
-void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
-  const AppContext& context = *served_context;
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  const std::string_view prefix = kAssetOrigin;
-  const std::string_view full = uri ? uri : "";
-  AssetResponse response;
-  if (full.substr(0, prefix.size()) != prefix || (full.size() > prefix.size() && full[prefix.size()] != '/')) {
-    response = AssetResponse{404, "text/plain; charset=utf-8", "not found", {}};
-  } else {
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    response = serve_asset(context, path ? path : "/");
-  }
-  auto* bytes = g_bytes_new(response.body.data(), response.body.size());
+// Finishes `request` with `response`, whose body is handed over without a copy.
+void finish_with(WebKitURISchemeRequest* request, AssetResponse response) {
+  auto* body = new std::string(std::move(response.body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                             [](gpointer data) { delete static_cast<std::string*>(data); }, body);
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);
-  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
+  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, size);
   g_object_unref(stream);
   webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
   webkit_uri_scheme_response_set_content_type(reply, response.mime.c_str());
@@ -40,7 +35,64 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
   g_object_unref(reply);
 }
 
+// The whole body of a posted request; empty when it has none or it cannot be read.
+std::string request_body(WebKitURISchemeRequest* request) {
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  if (stream == nullptr) return {};
+  std::string body = read_whole_stream(stream);
+  g_object_unref(stream);
+  return body;
+}
+
 }  // namespace
+
+// A command call from the page (see kBridgeInvokePath); anything else on that path, or from
+// another view, is refused.
+void answer_bridge_request(WebKitURISchemeRequest* request) {
+  WebViewHost* host = bridge_host;
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (host == nullptr || webkit_uri_scheme_request_get_web_view(request) != host->view_ || method == nullptr ||
+      std::string_view(method) != "POST") {
+    finish_with(request, AssetResponse{403, "text/plain; charset=utf-8", "bridge call refused", {}});
+    return;
+  }
+  host->on_invoke_request(request);
+}
+
+namespace {
+
+void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
+  const AppContext& context = *served_context;
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  const std::string_view prefix = kAssetOrigin;
+  const std::string_view full = uri ? uri : "";
+  if (full.substr(0, prefix.size()) != prefix || (full.size() > prefix.size() && full[prefix.size()] != '/')) {
+    finish_with(request, AssetResponse{404, "text/plain; charset=utf-8", "not found", {}});
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  if (path != nullptr && std::string_view(path) == kBridgeInvokePath) {
+    answer_bridge_request(request);
+    return;
+  }
+  finish_with(request, serve_asset(context, path ? path : "/"));
+}
+
+}  // namespace
+
+std::string read_whole_stream(GInputStream* stream) {
+  std::string text;
+  constexpr gsize kChunk = gsize{1} << 20;
+  for (;;) {
+    const std::size_t at = text.size();
+    text.resize(at + kChunk);
+    gsize got = 0;
+    const gboolean read = g_input_stream_read_all(stream, text.data() + at, kChunk, &got, nullptr, nullptr);
+    text.resize(at + got);
+    if (!read || got < kChunk) break;
+  }
+  return text;
+}
 
 void register_asset_scheme(WebKitWebContext* web_context, const AppContext& context) {
   const bool registered = served_context != nullptr;
@@ -67,7 +119,10 @@ WebViewHost::WebViewHost(WebKitWebContext* web_context, const AppContext& contex
                          BridgeRouter& router, platform::Opener* opener, bool automation)
     : router_(router), opener_(opener) {
   content_ = webkit_user_content_manager_new();
-  const std::string script = bridge_script(kBridgeHandler, bridge_key);
+  // A development build's page comes from the dev server, another origin than the scheme's:
+  // its calls stay on the script message handler.
+  const std::string invoke_url = context.dev_build ? std::string() : std::string(kAssetOrigin) + kBridgeInvokePath;
+  const std::string script = bridge_script(kBridgeHandler, bridge_key, invoke_url);
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                              nullptr, nullptr);
@@ -92,9 +147,11 @@ WebViewHost::WebViewHost(WebKitWebContext* web_context, const AppContext& contex
                      return TRUE;
                    }),
                    nullptr);
+  bridge_host = this;
 }
 
 WebViewHost::~WebViewHost() {
+  if (bridge_host == this) bridge_host = nullptr;
   g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_object_unref(view_);
@@ -133,6 +190,18 @@ gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, Web
     g_object_unref(js);
   });
   return TRUE;
+}
+
+void WebViewHost::on_invoke_request(WebKitURISchemeRequest* request) {
+  const char* page_uri = webkit_web_view_get_uri(view_);
+  g_object_ref(request);
+  auto answered = std::make_shared<bool>(false);
+  router_.handle(request_body(request), page_uri ? page_uri : "", [request, answered](std::string text) {
+    if (*answered) return;
+    *answered = true;
+    finish_with(request, AssetResponse{200, "application/json", std::move(text), {{"Cache-Control", "no-store"}}});
+    g_object_unref(request);
+  });
 }
 
 gboolean WebViewHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

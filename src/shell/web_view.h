@@ -13,12 +13,20 @@
 namespace brevlin::shell {
 
 inline constexpr const char* kBridgeHandler = "brevlin";
+// Where the page's bridge posts command calls on the asset scheme (see bridge_script): the
+// call's text arrives as the request's body and the reply goes back as the response's, both
+// as bytes, so a large data set costs the window's thread no conversion to or from a
+// JavaScript string.
+inline constexpr const char* kBridgeInvokePath = "/__bridge/invoke";
 
 // Registers the asset scheme on `web_context` (secure and CORS-enabled, so the page's
 // module script loads with crossorigin) to serve `context`'s assets. Main thread; the scheme
 // is registered once, a later call only changes whose assets it serves. `context` outlives
 // its use.
 void register_asset_scheme(WebKitWebContext* web_context, const AppContext& context);
+
+// Everything `stream` holds, read on the calling thread; what was read before an error.
+std::string read_whole_stream(GInputStream* stream);
 
 // What a navigation to `uri` may do from the application's page.
 enum class NavigationVerdict { Allow, OpenExternally, Refuse };
@@ -42,6 +50,9 @@ class WebViewHost {
  private:
   static gboolean on_message(WebKitUserContentManager* manager, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
+  // A command call posted to kBridgeInvokePath. Main thread; finishes `request` exactly once.
+  void on_invoke_request(WebKitURISchemeRequest* request);
+  friend void answer_bridge_request(WebKitURISchemeRequest* request);
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
 

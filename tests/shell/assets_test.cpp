@@ -97,7 +97,7 @@ TEST_F(AssetServer, PagePolicyListsTheScriptAssetAndThePageProbe) {
   }
   EXPECT_EQ(policy,
             "default-src 'self'; img-src 'self' data: blob:; style-src 'self' 'unsafe-inline'; font-src 'self' data:; "
-            "connect-src http://127.0.0.1:45123; base-uri 'none'; form-action 'none'; script-src 'self' " +
+            "connect-src 'self' http://127.0.0.1:45123; base-uri 'none'; form-action 'none'; script-src 'self' " +
                 csp_script_hash("console.log('ui')") + " " + csp_script_hash("probe()"));
   // Non-page responses carry no policy of their own.
   for (const auto& [name, value] : serve_asset(context_, "/assets/index-a.js").headers) {

@@ -131,9 +131,11 @@ class QueuedRouter : public ::testing::Test {
     context_.database = &database_;
   }
 
-  // What the page script posts for invoke(name, args).
+  // What the page script posts for invoke(name, args), its fields in the script's order (a
+  // JSON object's dump would sort them).
   static std::string message(const std::string& name, const Json& args) {
-    return Json{{"key", "secret"}, {"kind", "invoke"}, {"name", name}, {"args", args.dump()}}.dump();
+    return R"({"key":"secret","kind":"invoke","name":)" + Json(name).dump() + R"(,"args":)" + Json(args.dump()).dump() +
+           "}";
   }
   static std::string save(const std::string& client) {
     return message("save_db", {{"data", Json{{"clients", {{{"id", "c1"}, {"name", client}}}}}.dump()}});

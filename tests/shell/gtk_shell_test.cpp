@@ -567,6 +567,25 @@ TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
   EXPECT_EQ(js("window.__BREVLIN__ = null; return typeof window.__BREVLIN__.invoke"), "function");
 }
 
+// Database commands keep the page's order through the bridge: a load sent right after two
+// saves sees the second. The scheme's invoke path, which carries command calls, answers only
+// posted calls with the key.
+TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
+  start();
+  EXPECT_EQ(js("const b = window.__BREVLIN__;"
+               "const save = (name) => b.invoke('save_db', {data: JSON.stringify({clients: [{id: 'c1', name}]})});"
+               "const calls = [save('First'), save('Second'), b.invoke('load_db', {})];"
+               "const [, , loaded] = await Promise.all(calls);"
+               "return JSON.parse(loaded).clients[0].name"),
+            "Second");
+  // Without the key, or not posted, a call there is refused like any other.
+  EXPECT_EQ(js("const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST',"
+               "  body: JSON.stringify({kind: 'invoke', name: 'load_db', args: '{}'})});"
+               "return r.status + ' ' + await r.text()"),
+            R"(200 {"ok":false,"value":"bridge call refused: not from the application's page"})");
+  EXPECT_EQ(js("const r = await fetch('brevlin://app/__bridge/invoke'); return String(r.status)"), "403");
+}
+
 TEST_F(ShellApp, EventsArriveAsDataFromMenuTrayAndShortcut) {
   start();
   ASSERT_EQ(js("return Array.isArray(window.__heard)"), "true");
