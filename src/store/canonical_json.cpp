@@ -288,4 +288,12 @@ bool append_canonical_json(std::string_view text, std::string& out) {
   return false;
 }
 
+std::optional<std::string_view> canonical_view(std::string_view stored, std::string& scratch) {
+  if (is_canonical_json(stored)) return stored;
+  Json value = parse_json_or_discarded(stored);
+  if (value.is_discarded()) return std::nullopt;
+  scratch = to_json_text(value);
+  return scratch;
+}
+
 }  // namespace brevlin

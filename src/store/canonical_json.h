@@ -2,6 +2,7 @@
 // Recognises JSON text that is already in the form to_json_text writes (compact, keys in
 // strictly ascending byte order, the same escapes and number forms), so stored records can be
 // passed on without a parse and a re-serialisation. Any thread.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,10 @@ bool append_canonical_json(std::string_view text, std::string& out);
 // The same for the text of one object, handing back its members (in text order) as well, so a
 // caller that needs a field reads the object once.
 bool append_canonical_object(std::string_view text, std::vector<JsonMember>& members, std::string& out);
+
+// A stored record's text as a reply passes it on. Native writers store canonical text, which
+// is handed back as is; anything else is parsed and re-serialised into `scratch`. Nothing when
+// the text is not JSON.
+std::optional<std::string_view> canonical_view(std::string_view stored, std::string& scratch);
 
 }  // namespace brevlin

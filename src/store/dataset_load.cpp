@@ -14,16 +14,6 @@
 namespace brevlin {
 namespace {
 
-// Stored text as the reply needs it. Native writers store canonical text, which is passed on
-// as is; anything else is parsed and re-serialised into `scratch`. Nothing when not JSON.
-std::optional<std::string_view> canonical_view(std::string_view stored, std::string& scratch) {
-  if (is_canonical_json(stored)) return stored;
-  Json value = parse_json_or_discarded(stored);
-  if (value.is_discarded()) return std::nullopt;
-  scratch = to_json_text(value);
-  return scratch;
-}
-
 std::optional<std::string> settings_text(Db& db) {
   auto stmt = db.prepare("SELECT data FROM kv WHERE name='settings'");
   if (!stmt) return std::nullopt;
@@ -103,8 +93,6 @@ class ReplyWriter {
 };
 
 
-constexpr const char* kUnreadableRow = "an items row holds no UTF-8 text in its collection or data column";
-
 // Every record's canonical text, gathered in one buffer, to be put in load order.
 struct Gathered {
   struct Row {
@@ -142,19 +130,19 @@ Result<Gathered> gather_records(Db& db, std::vector<CaptureJournal::Key>& delive
     // UI's next save. A row that is text but not JSON is left out.
     const auto collection = stmt->text(0);
     const auto data = stmt->text(3);
-    if (!collection || !data) return fail(kUnreadableRow);
+    if (!collection || !data) return fail(kUnreadableItemsRow);
     if (out.names.empty() || out.names[last] != *collection) {
       last = 0;
       while (last < out.names.size() && out.names[last] != *collection) ++last;
       if (last == out.names.size()) {
-        if (!is_valid_utf8(std::string(*collection))) return fail(kUnreadableRow);
+        if (!is_valid_utf8(std::string(*collection))) return fail(kUnreadableItemsRow);
         out.names.emplace_back(*collection);
       }
     }
     const auto record = canonical_view(*data, scratch);
     if (!record) {
       // Canonical text is UTF-8 by its form, so only the rare slow road pays for this check.
-      if (!is_valid_utf8(std::string(*data))) return fail(kUnreadableRow);
+      if (!is_valid_utf8(std::string(*data))) return fail(kUnreadableItemsRow);
       continue;
     }
     out.rows.push_back({last, stmt->integer(2), out.text.size(), record->size()});

@@ -34,6 +34,14 @@ type NoArgs = Record<string, never>;
 export interface NativeCommands {
   /** JSON text of the stored data set. */
   load_db: { args: NoArgs; result: string };
+  /**
+   * `signature`: the page's timeline signature ("" for every block). JSON text of an object:
+   * when the stored blocks' signature differs, `timelineSignature` (the stored one) and
+   * `timeline`, the stored blocks that do not end before the signature's latest end, which
+   * `timelineSince` then holds, or every block; and the capture server's `clients`, `projects`
+   * and `entries` that no load has handed over yet.
+   */
+  load_timeline: { args: { signature: string }; result: string };
   /** `data`: JSON text of the whole data set. */
   save_db: { args: { data: string }; result: null };
   /** `data`: JSON text of a partial native-settings object. */

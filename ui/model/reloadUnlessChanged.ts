@@ -1,8 +1,9 @@
 // A fresh copy of the data set from `load_db` that never throws away work. Contract: page
 // thread only; needs the native bridge.
+import { adoptCompanionRows } from './adoptCompanionRows';
 import { invokeNative } from './bridge';
 import { normalizeDataSet } from './normalize';
-import { changeCount, getDataSet, mutateDataSet, replaceDataSet, scheduleSave } from './store';
+import { changeCount, getDataSet, replaceDataSet, scheduleSave } from './store';
 import type { DataSet } from './types';
 
 /**
@@ -16,35 +17,6 @@ export interface ReloadRule {
   replaceWhen: (reloaded: DataSet, current: DataSet) => boolean;
   /** Whether a replacement schedules the delayed save. */
   save: boolean;
-}
-
-function ids(records: readonly { id: string }[]): Set<string> {
-  return new Set(records.map((r) => r.id));
-}
-
-// The native side hands the capture server's new rows over with a `load_db` reply and then
-// forgets them, so a reply that is not used must still bring them in, or the next save would
-// delete them: entries that were not in the set when it was requested and are not in it now
-// (a row the page deleted meanwhile was in the requested set, so it stays deleted), with the
-// projects and clients they need that the set lacks.
-function adoptNewEntries(requested: DataSet, reloaded: DataSet): boolean {
-  const current = getDataSet();
-  const known = ids(requested.entries);
-  const present = ids(current.entries);
-  const entries = reloaded.entries.filter((e) => !known.has(e.id) && !present.has(e.id));
-  if (entries.length === 0) return false;
-  const projectIds = ids(current.projects);
-  const wantedProjects = new Set(entries.map((e) => e.projectId));
-  const projects = reloaded.projects.filter((p) => wantedProjects.has(p.id) && !projectIds.has(p.id));
-  const clientIds = ids(current.clients);
-  const wantedClients = new Set(projects.map((p) => p.clientId));
-  const clients = reloaded.clients.filter((c) => wantedClients.has(c.id) && !clientIds.has(c.id));
-  mutateDataSet((db) => {
-    db.clients.push(...clients);
-    db.projects.push(...projects);
-    db.entries.push(...entries);
-  });
-  return true;
 }
 
 /**
@@ -68,6 +40,6 @@ export async function reloadUnlessChanged(rule: ReloadRule): Promise<ReloadOutco
     replaceDataSet(reloaded, rule.save);
     return { kind: 'replaced', set: getDataSet() };
   }
-  if (!adoptNewEntries(requested, reloaded) && !unchanged) scheduleSave();
+  if (!adoptCompanionRows(requested, reloaded) && !unchanged) scheduleSave();
   return { kind: 'kept' };
 }

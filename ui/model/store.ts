@@ -4,7 +4,7 @@ import { freeze, produce } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
-import type { DataSet } from './types';
+import type { DataSet, TimelineBlock } from './types';
 
 export { hasNativeBridge } from './bridge';
 
@@ -89,6 +89,17 @@ export function replaceDataSet(db: DataSet, save = true): void {
   current = freezeSet(normalizeDataSet(structuredClone(db)));
   notify();
   if (save) scheduleSave();
+}
+
+/**
+ * Swaps in `blocks` as the set's timeline and tells every subscriber, without a save: only the
+ * native sampler writes the timeline and no save carries it, so a fresh copy from the file
+ * leaves every change of the page in place. The rest of the set is shared with the previous
+ * one; `blocks` become part of the frozen set.
+ */
+export function replaceTimeline(blocks: TimelineBlock[]): void {
+  current = freeze({ ...current, timeline: blocks }, true);
+  notify();
 }
 
 function currentText(): string {

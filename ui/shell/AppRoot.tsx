@@ -278,7 +278,8 @@ export function AppRoot() {
   );
 
   // Values derived from the set.
-  const badges = useMemo(() => badgeCounts(db), [db]);
+  // Not on `db` itself: the timeline's refresh swaps the set every few seconds.
+  const badges = useMemo(() => badgeCounts(db), [db.entries, db.invoices, db.expenses]);
   const weekMs = useMemo(() => unbilledMs(db.entries), [db.entries]);
   const budget = useMemo(() => runningBudget(running, db.projects, db.entries), [running, db.projects, db.entries]);
   const overBudget = isOverBudget(budget, running, now);

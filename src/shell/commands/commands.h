@@ -20,6 +20,7 @@ Result<Json> read_mail_meta(CommandCall& call);
 mail::SmtpTrust mail_trust(const CommandCall& call);
 
 Result<Json> cmd_load_db(CommandCall& call);
+Result<Json> cmd_load_timeline(CommandCall& call);
 Result<Json> cmd_save_db(CommandCall& call);
 Result<Json> cmd_save_meta(CommandCall& call);
 Result<Json> cmd_take_restore_note(CommandCall& call);

@@ -12,6 +12,8 @@ const CommandTable& command_table() {
       // thread, in the order the page sent them: a load after a save sees it, two saves never
       // swap, and the window's thread never waits on the lock while a save holds it.
       {"load_db", {}, true, false, LockMode::WholeRun, cmd_load_db, RunOn::Database},
+      {"load_timeline", {{"signature", ArgType::String}}, true, false, LockMode::WholeRun, cmd_load_timeline,
+       RunOn::Database},
       {"save_db", {{"data", ArgType::String}}, true, false, LockMode::WholeRun, cmd_save_db, RunOn::Database},
       {"save_meta", {{"data", ArgType::String}}, true, false, LockMode::WholeRun, cmd_save_meta, RunOn::Database},
       {"take_restore_note", {}, true, false, LockMode::WholeRun, cmd_take_restore_note, RunOn::Database},

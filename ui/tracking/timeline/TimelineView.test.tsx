@@ -5,8 +5,10 @@ import { installFakeBridge, type FakeBridge, type FakeHandlers } from '../../mod
 import { dataSet, entry, project } from '../../model/testing/builders';
 import { useDataSet } from '../../model/useDataSet';
 import type { DataSet, TimelineBlock } from '../../model/types';
+import { timelineReply } from '../testing/timelineReply';
 import { useViewHarness } from '../testing/viewHarness';
 import { TimelineView } from './TimelineView';
+import { timelineSignature } from './timelineDay';
 
 const harness = useViewHarness();
 const local = (y: number, m: number, d: number, h = 0, min = 0) => new Date(y, m - 1, d, h, min).getTime();
@@ -113,21 +115,23 @@ describe('TimelineView with capture on', () => {
     expect((screen.getByLabelText('Select Spec') as HTMLInputElement).checked).toBe(true);
   });
 
-  it('refreshes every 5 seconds, taking the set only when the timeline moved', async () => {
+  it('refreshes every 5 seconds, taking the timeline only when it moved', async () => {
     const stored = on({ timeline, entries: [entry({ id: 'e1' })] });
-    let reply: DataSet = stored;
-    const calls = bridge({ load_db: () => JSON.stringify(reply), save_db: () => null });
+    let blocks = timeline;
+    const calls = bridge({ load_timeline: ({ signature }) => timelineReply(blocks, signature), save_db: () => null });
     show(stored);
-    // Other collections differ, the timeline does not: nothing is replaced.
-    reply = { ...stored, settings: { ...stored.settings, businessName: 'Elsewhere' } };
+    const shown = harness.current();
+    // The timeline has not moved: nothing is replaced.
     await act(() => vi.advanceTimersByTimeAsync(5_000));
-    expect(calls.callsOf('load_db')).toHaveLength(1);
-    expect(harness.current().settings.businessName).toBe('');
-    // A longer last block moves it.
-    reply = { ...reply, timeline: [...timeline.slice(0, 2), { ...timeline[2]!, endedAt: timeline[2]!.endedAt + 120_000 }, timeline[3]!] };
+    expect(calls.callsOf('load_timeline')).toEqual([{ signature: timelineSignature(timeline) }]);
+    expect(harness.current()).toBe(shown);
+    // A longer last block moves it; the rest of the set stays as it was.
+    blocks = [...timeline.slice(0, 2), { ...timeline[2]!, endedAt: timeline[2]!.endedAt + 120_000 }, timeline[3]!];
     await act(() => vi.advanceTimersByTimeAsync(5_000));
     expect(screen.getByText('0.1h')).toBeTruthy();
-    expect(harness.current().settings.businessName).toBe('Elsewhere');
+    expect(harness.current().timeline).toEqual(blocks);
+    expect(harness.current().entries).toBe(shown.entries);
+    expect(harness.current().settings).toBe(shown.settings);
     // A change waiting for its save holds back the tick that comes before the save.
     await act(() => vi.advanceTimersByTimeAsync(4_900));
     act(() => {
@@ -136,6 +140,6 @@ describe('TimelineView with capture on', () => {
       });
     });
     await act(() => vi.advanceTimersByTimeAsync(200));
-    expect(calls.callsOf('load_db')).toHaveLength(2);
+    expect(calls.callsOf('load_timeline')).toHaveLength(2);
   });
 });
