@@ -94,10 +94,11 @@ int main() {
     bool answered = false;
     GInputStream* body = g_memory_input_stream_new_from_bytes(message);
     const auto start = Clock::now();
-    router.handle(brevlin::shell::read_whole_stream(body), kPage, [&](std::string reply) {
+    router.handle(brevlin::shell::read_whole_stream(body), kPage, [&](bool ok, Json value) {
       const auto deliver = Clock::now();
-      must(reply.rfind(R"({"ok":true)", 0) == 0, "bridge call failed: " + reply.substr(0, 300));
-      auto* owned = new std::string(std::move(reply));
+      if (!ok) must(false, "bridge call failed: " + value.dump().substr(0, 300));
+      // What the web view does with it: the response's body is handed over without a copy.
+      auto* owned = new std::string(brevlin::shell::invoke_response(ok, std::move(value)).body);
       GBytes* bytes = g_bytes_new_with_free_func(owned->data(), owned->size(),
                                                  [](gpointer data) { delete static_cast<std::string*>(data); }, owned);
       GInputStream* response = g_memory_input_stream_new_from_bytes(bytes);

@@ -70,21 +70,20 @@ bool BridgeRouter::is_own_origin(std::string_view uri) const {
   return uri.size() == origin_.size() || uri[origin_.size()] == '/';
 }
 
-std::string BridgeRouter::queued_reply(const std::string& message, const std::string& name) const {
+InvokeReply BridgeRouter::queued_reply(const std::string& message, const std::string& name) const {
   try {
     const Json parsed = parse_object_quickly(message);
-    if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return bridge_reply_text(false, Json(kMalformed));
+    if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return {false, Json(kMalformed)};
     const std::string* key = text_field(parsed, "key");
-    if (key == nullptr || *key != key_) return bridge_reply_text(false, Json(kRefused));
+    if (key == nullptr || *key != key_) return {false, Json(kRefused)};
     // The whole text must say what its head said (a repeated field could say otherwise).
     const std::string* called = text_field(parsed, "name");
     if (*text_field(parsed, "kind") != "invoke" || called == nullptr || *called != name) {
-      return bridge_reply_text(false, Json(kMalformed));
+      return {false, Json(kMalformed)};
     }
-    const InvokeReply outcome = run_command(*table_.find(name), context_, invoke_request(parsed));
-    return bridge_reply_text(outcome.ok, outcome.value);
+    return run_command(*table_.find(name), context_, invoke_request(parsed));
   } catch (const std::exception& e) {
-    return bridge_reply_text(false, Json("command " + name + " failed: " + e.what()));
+    return {false, Json("command " + name + " failed: " + e.what())};
   }
 }
 
@@ -101,37 +100,37 @@ void BridgeRouter::handle(std::string message, std::string_view page_uri, const 
         spec->run_on == RunOn::Database) {
       const bool queued =
           context_.database->submit([this, text = std::move(message), called = *name, reply]() -> std::function<void()> {
-            auto answer = std::make_shared<std::string>(queued_reply(text, called));
-            return [reply, answer] { reply(std::move(*answer)); };
+            auto answer = std::make_shared<InvokeReply>(queued_reply(text, called));
+            return [reply, answer] { reply(answer->ok, std::move(answer->value)); };
           });
-      if (!queued) reply(bridge_reply_text(false, Json(kWorkersStopped)));
+      if (!queued) reply(false, Json(kWorkersStopped));
       return;
     }
   }
   const Json parsed = parse_object_quickly(message);
   if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) {
-    reply(bridge_reply_text(false, Json(kMalformed)));
+    reply(false, Json(kMalformed));
     return;
   }
   if (!is_own_origin(page_uri) || !parsed.contains("key") || parsed["key"] != key_) {
-    reply(bridge_reply_text(false, Json(kRefused)));
+    reply(false, Json(kRefused));
     return;
   }
   const std::string kind = parsed["kind"];
   const auto deliver = [reply](Result<Json> outcome) {
-    if (outcome.ok()) reply(bridge_reply_text(true, outcome.value()));
-    else reply(bridge_reply_text(false, Json(outcome.error())));
+    if (outcome.ok()) reply(true, std::move(outcome.value()));
+    else reply(false, Json(outcome.error()));
   };
   if (kind == "invoke") {
     const InvokeRequest request = invoke_request(parsed);
     const bool handled = dispatch_command(table_, context_, request, [reply](InvokeReply outcome) {
-      reply(bridge_reply_text(outcome.ok, outcome.value));
+      reply(outcome.ok, std::move(outcome.value));
     });
-    if (!handled) reply(bridge_reply_text(false, Json("unknown command " + request.name)));
+    if (!handled) reply(false, Json("unknown command " + request.name));
     return;
   }
   if (facilities_.count(kind) == 0) {
-    reply(bridge_reply_text(false, Json("unknown bridge call " + kind)));
+    reply(false, Json("unknown bridge call " + kind));
     return;
   }
   if (kind == "updater.check") {
@@ -139,14 +138,14 @@ void BridgeRouter::handle(std::string message, std::string_view page_uri, const 
   } else if (kind == "updater.download_and_install") {
     shell_.download_and_install(field(parsed, "version", std::string()), deliver);
   } else if (kind == "process.relaunch") {
-    reply(bridge_reply_text(true, Json()));
+    reply(true, Json());
     shell_.relaunch();
   } else if (kind == "process.exit") {
     const Json code = parsed.value("code", Json(0));
-    reply(bridge_reply_text(true, Json()));
+    reply(true, Json());
     shell_.exit(code.is_number_integer() ? code.get<int>() : 0);
   } else {
-    reply(bridge_reply_text(false, Json("unknown bridge call " + kind)));
+    reply(false, Json("unknown bridge call " + kind));
   }
 }
 

@@ -24,11 +24,12 @@ class ShellFacilities {
   virtual void exit(int code) = 0;
 };
 
-// Receives the text the page gets for one reply (see bridge_reply_text).
-using BridgeReply = std::function<void(std::string text)>;
+// One reply: ok=false carries the error text as a JSON string. A large value (a load's data
+// set) is a string moved along, never serialised again on the way.
+using BridgeReply = std::function<void(bool ok, Json value)>;
 
-// Text the page receives for one reply: JSON of {"ok": bool, "value": value}; ok=false
-// carries the error text as a JSON string.
+// Text the page receives for one reply over the script message handler: JSON of
+// {"ok": bool, "value": value}.
 std::string bridge_reply_text(bool ok, const Json& value);
 
 class BridgeRouter {
@@ -41,16 +42,16 @@ class BridgeRouter {
   // view's main frame at the time. Replies exactly once, on the main thread. A call of a
   // database command (RunOn::Database), once its origin and key are checked from the
   // message's leading fields, goes whole to the context's database thread, which reads the
-  // rest of the message, checks it again, runs the body and builds the reply's text; the
-  // reply then comes later. `reply` must own what it refers to.
+  // rest of the message, checks it again and runs the body; the reply then comes
+  // later. `reply` must own what it refers to.
   void handle(std::string message, std::string_view page_uri, const BridgeReply& reply);
 
   // True when `uri` belongs to the allowed origin.
   bool is_own_origin(std::string_view uri) const;
 
  private:
-  // Database thread: the reply text for a queued call routed to `name` from its leading fields.
-  std::string queued_reply(const std::string& message, const std::string& name) const;
+  // Database thread: the reply to a queued call routed to `name` from its leading fields.
+  InvokeReply queued_reply(const std::string& message, const std::string& name) const;
 
   std::string key_;
   std::string origin_;

@@ -49,8 +49,18 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
     ? (fields) =>
         fetchCall(invokeUrl, { method: 'POST', body: message(fields), cache: 'no-store' })
           .catch((error) => Promise.reject(String(error && error.message !== undefined ? error.message : error)))
-          .then((response) =>
-            response.ok ? response.text().then(answer) : Promise.reject('bridge call failed: HTTP ' + response.status))
+          .then((response) => {
+            if (!response.ok) return Promise.reject('bridge call failed: HTTP ' + response.status);
+            // The body is the value itself: a text as it stands (no wrapper to parse around a
+            // whole data set), anything else as JSON.
+            const ok = response.headers.get(OUTCOME_HEADER) === 'ok';
+            const asText = response.headers.get(FORM_HEADER) === 'text';
+            return response.text().then((body) => {
+              const value = asText ? body : JSON.parse(body);
+              if (ok) return value;
+              throw value;
+            });
+          })
     : post;
   // A call whose arguments have no JSON form (a cycle, a BigInt) is rejected with the
   // reason as text, like every other failed call, instead of throwing at the caller.
@@ -123,6 +133,8 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   replace("HANDLER", script_safe_json(Json(std::string(handler))));
   replace("KEY", script_safe_json(Json(std::string(key))));
   replace("INVOKE_URL", script_safe_json(Json(std::string(invoke_url))));
+  replace("OUTCOME_HEADER", script_safe_json(Json(kBridgeOutcomeHeader)));
+  replace("FORM_HEADER", script_safe_json(Json(kBridgeFormHeader)));
   return "(() => {" + body + "})();";
 }
 

@@ -8,6 +8,16 @@
 
 namespace brevlin::shell {
 
+// Where the page's bridge posts command calls on the asset scheme (see bridge_script): the
+// call's text arrives as the request's body and the reply goes back as the response's, both
+// as bytes, so a large data set costs the window's thread no conversion to or from a
+// JavaScript string.
+inline constexpr const char* kBridgeInvokePath = "/__bridge/invoke";
+// The reply's headers there: "ok" or "error", and whether the body is the value's text
+// ("text") or its JSON ("json").
+inline constexpr const char* kBridgeOutcomeHeader = "X-Brevlin-Outcome";
+inline constexpr const char* kBridgeFormHeader = "X-Brevlin-Form";
+
 // JSON text of `value` that is also safe inside any script context: "<", ">" and "&" and
 // the line separators U+2028/U+2029 are written as \u escapes.
 std::string script_safe_json(const Json& value);

@@ -80,6 +80,19 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
 
 }  // namespace
 
+AssetResponse invoke_response(bool ok, Json value) {
+  AssetResponse response{200, "text/plain; charset=utf-8", {}, {{"Cache-Control", "no-store"}}};
+  response.headers.emplace_back(kBridgeOutcomeHeader, ok ? "ok" : "error");
+  if (value.is_string()) {
+    response.body = std::move(value.get_ref<std::string&>());
+    response.headers.emplace_back(kBridgeFormHeader, "text");
+  } else {
+    response.body = to_json_text(value);
+    response.headers.emplace_back(kBridgeFormHeader, "json");
+  }
+  return response;
+}
+
 std::string read_whole_stream(GInputStream* stream) {
   std::string text;
   constexpr gsize kChunk = gsize{1} << 20;
@@ -180,9 +193,10 @@ gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, Web
   webkit_script_message_reply_ref(reply);
   JSCContext* js = static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(value)));
   auto answered = std::make_shared<bool>(false);
-  host->router_.handle(std::move(message), page_uri ? page_uri : "", [reply, js, answered](std::string text) {
+  host->router_.handle(std::move(message), page_uri ? page_uri : "", [reply, js, answered](bool ok, Json result) {
     if (*answered) return;
     *answered = true;
+    const std::string text = bridge_reply_text(ok, result);
     JSCValue* answer = jsc_value_new_string(js, text.c_str());
     webkit_script_message_reply_return_value(reply, answer);
     g_object_unref(answer);
@@ -196,10 +210,10 @@ void WebViewHost::on_invoke_request(WebKitURISchemeRequest* request) {
   const char* page_uri = webkit_web_view_get_uri(view_);
   g_object_ref(request);
   auto answered = std::make_shared<bool>(false);
-  router_.handle(request_body(request), page_uri ? page_uri : "", [request, answered](std::string text) {
+  router_.handle(request_body(request), page_uri ? page_uri : "", [request, answered](bool ok, Json result) {
     if (*answered) return;
     *answered = true;
-    finish_with(request, AssetResponse{200, "application/json", std::move(text), {{"Cache-Control", "no-store"}}});
+    finish_with(request, invoke_response(ok, std::move(result)));
     g_object_unref(request);
   });
 }

@@ -8,22 +8,24 @@
 
 #include "platform/opener.h"
 #include "shell/app_context.h"
+#include "shell/asset_server.h"
 #include "shell/bridge_router.h"
+#include "shell/page_script.h"
 
 namespace brevlin::shell {
 
 inline constexpr const char* kBridgeHandler = "brevlin";
-// Where the page's bridge posts command calls on the asset scheme (see bridge_script): the
-// call's text arrives as the request's body and the reply goes back as the response's, both
-// as bytes, so a large data set costs the window's thread no conversion to or from a
-// JavaScript string.
-inline constexpr const char* kBridgeInvokePath = "/__bridge/invoke";
 
 // Registers the asset scheme on `web_context` (secure and CORS-enabled, so the page's
 // module script loads with crossorigin) to serve `context`'s assets. Main thread; the scheme
 // is registered once, a later call only changes whose assets it serves. `context` outlives
 // its use.
 void register_asset_scheme(WebKitWebContext* web_context, const AppContext& context);
+
+// The reply to a call on kBridgeInvokePath: the value itself as the body, a string as its
+// bytes (a load's whole data set goes out as it came from the database thread, with no
+// escaping here and no parse of a wrapper in the page), anything else as JSON.
+AssetResponse invoke_response(bool ok, Json value);
 
 // Everything `stream` holds, read on the calling thread; what was read before an error.
 std::string read_whole_stream(GInputStream* stream);

@@ -30,14 +30,10 @@ class FakeShell : public ShellFacilities {
   std::vector<std::string> calls;
 };
 
-// Reads each reply's text back the way the page script does.
 struct Replies {
   std::vector<std::pair<bool, Json>> seen;
   BridgeReply reply() {
-    return [this](std::string text) {
-      const Json reply = Json::parse(text);
-      seen.emplace_back(reply.at("ok").get<bool>(), reply.at("value"));
-    };
+    return [this](bool ok, Json value) { seen.emplace_back(ok, std::move(value)); };
   }
 };
 
@@ -143,10 +139,9 @@ class QueuedRouter : public ::testing::Test {
   // Hands `text` to the router, as the web view does, and returns where its reply will land.
   std::shared_ptr<std::optional<std::pair<bool, Json>>> post(std::string text) {
     auto answer = std::make_shared<std::optional<std::pair<bool, Json>>>();
-    router_.handle(std::move(text), "brevlin://app/index.html", [answer](std::string reply) {
+    router_.handle(std::move(text), "brevlin://app/index.html", [answer](bool ok, Json value) {
       EXPECT_FALSE(answer->has_value()) << "a second reply";
-      const Json parsed = Json::parse(reply);
-      *answer = std::make_pair(parsed.at("ok").get<bool>(), parsed.at("value"));
+      *answer = std::make_pair(ok, std::move(value));
     });
     return answer;
   }

@@ -578,11 +578,19 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
                "const [, , loaded] = await Promise.all(calls);"
                "return JSON.parse(loaded).clients[0].name"),
             "Second");
+  // Values of each kind arrive as they left: text as text, null and errors as themselves.
+  EXPECT_EQ(js("const b = window.__BREVLIN__;"
+               "const text = await b.invoke('load_db', {});"
+               "const none = await b.invoke('update_tray', {running: false, label: ''});"
+               "const error = await b.invoke('save_db', {}).then(() => 'resolved', e => e);"
+               "return [typeof text, text.startsWith('{'), String(none), error].join(' | ')"),
+            "string | true | null | invalid args `data` for command `save_db`: command save_db missing required key data");
   // Without the key, or not posted, a call there is refused like any other.
   EXPECT_EQ(js("const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST',"
                "  body: JSON.stringify({kind: 'invoke', name: 'load_db', args: '{}'})});"
-               "return r.status + ' ' + await r.text()"),
-            R"(200 {"ok":false,"value":"bridge call refused: not from the application's page"})");
+               "return [r.status, r.headers.get('X-Brevlin-Outcome'), r.headers.get('X-Brevlin-Form'), await r.text()]"
+               ".join(' ')"),
+            "200 error text bridge call refused: not from the application's page");
   EXPECT_EQ(js("const r = await fetch('brevlin://app/__bridge/invoke'); return String(r.status)"), "403");
 }
 
