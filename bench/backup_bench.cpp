@@ -44,18 +44,21 @@ using brevlin::bench::must;
 
 std::string db_path_in(const fs::path& home) { return (home / "Documents" / "brevlin" / "timesheet.db").string(); }
 
-// ~100 MB of entries, as a heavy user's database would hold them.
+// ~100 MB of rows, as a heavy user's database would hold them. They are timeline blocks, the
+// one collection a save leaves alone: a save that replaced 100 MB of entries would spend its
+// time deleting and writing them, whatever a backup beside it does, and the figure below is
+// about what the backup does to the save.
 void fill(const std::string& db_path, int rows) {
   auto db = brevlin::open_db(db_path);
   must(db.ok(), "open");
   must(db->exec("BEGIN;").ok(), "begin");
-  auto insert = db->prepare("INSERT INTO items (collection, id, seq, data) VALUES ('entries', ?1, ?2, ?3)");
+  auto insert = db->prepare("INSERT INTO items (collection, id, seq, data) VALUES ('timeline', ?1, ?2, ?3)");
   must(insert.ok(), "prepare");
   std::mt19937 random(1);
   std::string note(3900, 'x');
   for (int i = 0; i < rows; ++i) {
     for (char& c : note) c = static_cast<char>('a' + random() % 26);
-    const std::string id = "e" + std::to_string(i);
+    const std::string id = "tl" + std::to_string(i);
     insert->bind(1, id).bind(2, static_cast<std::int64_t>(i)).bind(3, "{\"id\":\"" + id + "\",\"note\":\"" + note + "\"}");
     must(insert->run().ok(), "insert");
   }
@@ -107,6 +110,21 @@ void compare_with_shell(const std::string& db_path, const fs::path& home) {
               static_cast<double>(fs::file_size(db_path)) / 1e6, ours, shell, ours / shell);
 }
 
+// One save_db of a small data set through the dispatcher, as the page sends it, timed.
+double timed_save(brevlin::DbPath& path, brevlin::backup::UploadQueue& uploads, const std::string& client) {
+  brevlin::CommandContext context;
+  context.db_path = &path;
+  context.uploads = &uploads;
+  const Json data = {{"clients", {{{"id", "c1"}, {"name", client}}}}, {"settings", {{"m", 1}}}};
+  const auto start = Clock::now();
+  std::optional<brevlin::InvokeReply> reply;
+  brevlin::dispatch_command(brevlin::command_table(), context, {"save_db", {{"data", data.dump()}}},
+                            [&](brevlin::InvokeReply r) { reply = std::move(r); });
+  const double took = ms_since(start);
+  must(reply && reply->ok, "save_db failed");
+  return took;
+}
+
 void save_during_startup_backup(const std::string& db_path) {
   fs::remove_all(brevlin::backup::backups_dir(db_path));
   brevlin::DbPath path(db_path);
@@ -125,22 +143,16 @@ void save_during_startup_backup(const std::string& db_path) {
     if (!copying) std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   must(copying, "the start-up backup never started copying");
-  brevlin::CommandContext context;
-  context.db_path = &path;
-  context.uploads = &uploads;
-  const auto start = Clock::now();
-  std::optional<brevlin::InvokeReply> reply;
-  brevlin::dispatch_command(brevlin::command_table(), context,
-                            {"save_db", {{"data", R"({"clients":[{"id":"c1","name":"During"}],"settings":{"m":1}})"}}},
-                            [&](brevlin::InvokeReply r) { reply = std::move(r); });
-  const double took = ms_since(start);
-  must(reply && reply->ok, "save_db failed");
+  const double took = timed_save(path, uploads, "During");
   bool still_copying = false;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) still_copying |= entry.path().filename().string()[0] == '.';
   startup.join();
-  std::printf("save_db during the start-up backup: %.1f ms (within 200 ms: %s; backup still running at its end: %s)\n",
-              took, took <= 200 ? "yes" : "NO", still_copying ? "yes" : "no");
+  // The same save with no backup beside it (and a fresh one in the folder, so it makes none).
+  const double alone = timed_save(path, uploads, "Alone");
+  std::printf("save_db during the start-up backup: %.1f ms (goal: <= 200 ms; backup still running at its end: %s); "
+              "the same save alone: %.1f ms\n",
+              took, still_copying ? "yes" : "no", alone);
 }
 
 // The child: loops one kind of work until it is killed.
