@@ -41,6 +41,30 @@ describe('widths', () => {
   });
 });
 
+describe('blur under the bars', () => {
+  it.each([
+    [901, 'none'],
+    [900, 'blur(18px)'],
+  ])('at %i px the sidebar has the backdrop filter %s: only the narrow overlay lies over the page', async (width, filter) => {
+    await open({ viewport: { width, height: 700 } });
+    expect(await style('.sidebar', 'backdrop-filter')).toBe(filter);
+  });
+
+  it('blurs under the toolbar once the page is scrolled beneath it, and stops at the top again', async () => {
+    await open({ viewport: { width: 1280, height: 600 } });
+    expect(await style('.toolbar', 'backdrop-filter')).toBe('none');
+    await plain.app.page.evaluate(() => {
+      const tall = document.createElement('div');
+      tall.style.height = '3000px';
+      document.body.appendChild(tall);
+      window.scrollTo(0, 400);
+    });
+    await expect.poll(() => style('.toolbar', 'backdrop-filter')).toBe('blur(14px)');
+    await plain.app.page.evaluate(() => window.scrollTo(0, 0));
+    await expect.poll(() => style('.toolbar', 'backdrop-filter')).toBe('none');
+  });
+});
+
 describe('preferences', () => {
   it('takes the rule colour for card borders in the dark scheme, and keeps the persona accent', async () => {
     await open({ colorScheme: 'dark' }, { persona: 'law-firms' });

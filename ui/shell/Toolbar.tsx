@@ -1,4 +1,5 @@
 import { keyHint } from './keyHint';
+import { usePageScrolled } from './usePageScrolled';
 
 export const searchInputId = 'toolbar-search-input';
 
@@ -17,8 +18,9 @@ interface ToolbarProps {
 }
 
 export function Toolbar({ view, search, setSearch, onToggleSidebar, onHelp }: ToolbarProps) {
+  const scrolled = usePageScrolled();
   return (
-    <header className="toolbar" role="banner">
+    <header className={scrolled ? 'toolbar scrolled' : 'toolbar'} role="banner">
       <button
         type="button"
         className="btn sm"
