@@ -32,7 +32,8 @@ import { useKeyboardShortcuts } from './useKeyboardShortcuts';
 import { useNativeListener } from './useNativeListener';
 import { useFocusReload } from './useFocusReload';
 import { useRunningTimer } from './useRunningTimer';
-import { findView, parseDroppedCsv, type RootViewProps } from './viewTable';
+import { findView, isKeptView, parseDroppedCsv, type RootViewProps } from './viewTable';
+import { ViewStage } from './ViewStage';
 import { windowTitle } from './windowTitle';
 
 export const sidebarStorageKey = 'brevlin-sidebar';
@@ -322,7 +323,6 @@ export function AppRoot() {
   }
 
   function shellLayout() {
-    const row = findView(view);
     const props: RootViewProps = {
       db,
       mutate,
@@ -367,9 +367,7 @@ export function AppRoot() {
             />
             <main className="main">
               {helpOpen && <HelpSheet persona={persona} onClose={() => setHelpOpen(false)} />}
-              <div className="fade-in" key={view}>
-                {row?.render(props)}
-              </div>
+              <ViewStage view={view} isKept={isKeptView} render={(id) => findView(id)?.render(props)} />
             </main>
           </div>
         </div>

@@ -71,6 +71,8 @@ export interface ViewRow {
   nav?: { group: NavGroup; label: (persona: Persona) => string; icon: string; /** The shortcut, as keyHint reads it. */ key?: string; badge?: BadgeKind };
   title: (persona: Persona) => string;
   render: (props: RootViewProps) => ReactNode;
+  /** Stays in the page, hidden, while the user moves to another kept view and back. */
+  kept?: true;
 }
 
 const clientsLabel = (persona: Persona) => `Clients & ${persona.projectNounPlural}`;
@@ -80,6 +82,7 @@ export const viewTable: readonly ViewRow[] = [
     id: 'today',
     nav: { group: 'Tracking', label: () => 'Today', icon: '◷', key: 'Mod+1' },
     title: () => 'Today',
+    kept: true,
     render: (p) => (
       <TodayView
         db={p.db}
@@ -109,6 +112,7 @@ export const viewTable: readonly ViewRow[] = [
     id: 'entries',
     nav: { group: 'Tracking', label: () => 'Time Entries', icon: '≡', key: 'Mod+2', badge: 'unbilledEntries' },
     title: () => 'Time Entries',
+    kept: true,
     render: (p) => (
       <TimeEntriesView
         db={p.db}
@@ -194,6 +198,10 @@ export const viewTable: readonly ViewRow[] = [
 
 export function findView(id: string): ViewRow | undefined {
   return viewTable.find((row) => row.id === id);
+}
+
+export function isKeptView(id: string): boolean {
+  return findView(id)?.kept === true;
 }
 
 /**

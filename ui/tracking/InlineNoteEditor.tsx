@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useVisitState } from '../shell/viewVisit';
 
 interface InlineNoteEditorProps {
   note: string;
@@ -11,7 +11,8 @@ interface InlineNoteEditorProps {
  * goes no further: the row's own Enter would also toggle its invoice selection.
  */
 export function InlineNoteEditor({ note, onSave, label = 'Note' }: InlineNoteEditorProps) {
-  const [text, setText] = useState(note);
+  // Held from the note the row was drawn with, for as long as the view stays shown.
+  const [text, setText] = useVisitState(() => note);
   return (
     <input
       className="ghost-input"

@@ -1,10 +1,11 @@
-import { memo, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef } from 'react';
 import { toDayString } from '../model/days';
 import type { Persona } from '../model/personas';
 import type { mutateDataSet } from '../model/store';
 import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
 import { appendEntry, loggedToast, manualEntryFromForm, type ManualEntryForm } from './manualEntry';
+import { useVisitState } from '../shell/viewVisit';
 import { noteSuggestions } from './recentWork';
 
 interface ManualEntryCardProps {
@@ -18,8 +19,8 @@ const tagListId = 'brevlin-tag-suggestions';
 /** Logging time by hand: project, day, hours, note and tags. */
 export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, persona }: ManualEntryCardProps) {
   const active = db.projects.filter((p) => !p.archived);
-  // The project choice is taken once; later changes of the list do not move it.
-  const [form, setForm] = useState<ManualEntryForm>(() => ({
+  // The project choice is taken once per visit; later changes of the list do not move it.
+  const [form, setForm] = useVisitState<ManualEntryForm>(() => ({
     projectId: active[0]?.id ?? '',
     date: toDayString(),
     hours: '',

@@ -1,6 +1,7 @@
-import { memo, useMemo, useState } from 'react';
+import { memo, useMemo } from 'react';
 import type { Persona } from '../model/personas';
 import type { Project, Task, TimeEntry } from '../model/types';
+import { useVisitState } from '../shell/viewVisit';
 import { noteSuggestions } from './recentWork';
 
 interface StartTimerRowProps {
@@ -13,9 +14,10 @@ interface StartTimerRowProps {
 
 /** Project, task and note pickers with "▶ Start timer". Drawn again only when its props change, not on every tick. */
 export const StartTimerRow = memo(function StartTimerRow({ projects, tasks, entries, onStart, persona }: StartTimerRowProps) {
-  const [projectId, setProjectId] = useState(projects[0]?.id ?? '');
-  const [taskId, setTaskId] = useState('');
-  const [note, setNote] = useState('');
+  // The choices last while the row is shown; a visit to another view drops them.
+  const [projectId, setProjectId] = useVisitState(() => projects[0]?.id ?? '');
+  const [taskId, setTaskId] = useVisitState(() => '');
+  const [note, setNote] = useVisitState(() => '');
   const projectTasks = tasks.filter((t) => t.projectId === projectId && !t.archived);
   const listId = `notes-${projectId}`;
   const notes = useMemo(() => noteSuggestions(entries, projectId), [entries, projectId]);

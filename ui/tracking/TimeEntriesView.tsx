@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef } from 'react';
 import { isEntryLocked } from '../model/entryLock';
 import { formatMoney } from '../model/money';
 import type { Persona } from '../model/personas';
@@ -9,6 +9,7 @@ import type { DataSet, RecordId } from '../model/types';
 import type { SetContextMenu } from '../shell/ContextMenu';
 import type { DeleteHandler } from '../shell/undo';
 import { keyHint } from '../shell/keyHint';
+import { useViewVisit, useVisitState } from '../shell/viewVisit';
 import { duplicateEntry, removeEntry } from './entryActions';
 import { EntryRow, type EntryRowActions } from './EntryRow';
 import { selectedCount, shownEntries, toggledSelection } from './entriesList';
@@ -37,7 +38,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
   // that a newer keystroke may interrupt, so typing never waits for the rows' layout.
   const listSearch = useDeferredValue(search);
   const shown = useMemo(() => shownEntries(db, listSearch), [db.entries, db.projects, listSearch]);
-  const [anchor, setAnchor] = useState(-1);
+  const [anchor, setAnchor] = useVisitState(() => -1);
   const now = Date.now();
   const count = useMemo(() => selectedCount(selected, db.entries), [selected, db.entries]);
   const projectName = useMemo(() => new Map(db.projects.map((p) => [p.id, p.name] as const)), [db.projects]);
@@ -64,7 +65,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
       setSelected(result.selected);
       setAnchor(result.anchor);
     },
-    [setSelected],
+    [setSelected, setAnchor],
   );
 
   const actions = useMemo<EntryRowActions>(
@@ -100,7 +101,8 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
   );
 
   const { revealRow } = rows;
-  useEffect(() => revealRow(focusedRow), [focusedRow, revealRow]);
+  const { visit } = useViewVisit();
+  useEffect(() => revealRow(focusedRow), [focusedRow, revealRow, visit]);
 
   return (
     <div>

@@ -1,7 +1,8 @@
 // Draws only the rows of a long table that are near the viewport. The page itself scrolls, so
 // the window is worked out from where the table body sits in the viewport. Row heights are
 // measured from the drawn rows; the spacers above and below keep the scroll height right.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
+import { useViewVisit, useVisitState } from '../shell/viewVisit';
 
 /** Lists up to this size are drawn whole. */
 export const drawAllBelow = 200;
@@ -35,7 +36,13 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
 } {
   const rowPx = useRef(learntRowPx);
   // How many rows to draw from which position; the end is clamped to the count at each render.
-  const [range, setRange] = useState(() => ({ start: 0, size: windowSize(learntTopPx, rowPx.current, overscan) }));
+  // A view shown again starts from the top, as one drawn anew would.
+  const [range, setRange] = useVisitState(() => ({ start: 0, size: windowSize(learntTopPx, rowPx.current, overscan) }));
+  // Out of sight the rows are neither measured nor moved: their layout is not kept up to date,
+  // and reading it would force the browser to lay them out.
+  const { shown } = useViewVisit();
+  const shownRef = useRef(shown);
+  shownRef.current = shown;
   const windowed = count > drawAllBelow;
   // The count is read through a ref: a new count (a keystroke in the search) must not force a
   // layout to re-measure. The drawn range is clamped to the count below, and a list that
@@ -45,14 +52,14 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
 
   const measure = useCallback(() => {
     const body = bodyRef.current;
-    if (!body || countRef.current <= drawAllBelow) return;
+    if (!body || countRef.current <= drawAllBelow || !shownRef.current) return;
     const top = body.getBoundingClientRect().top;
     learntTopPx = Math.max(0, top);
     const above = Math.max(0, -top);
     const start = Math.max(0, Math.floor(above / rowPx.current) - overscan);
     const size = windowSize(top, rowPx.current, 2 * overscan);
     setRange((r) => (r.start === start && r.size === size ? r : { start, size }));
-  }, [bodyRef]);
+  }, [bodyRef, setRange]);
 
   // Learn the real row height from the rows drawn, and learn it again whenever they change
   // size (the bundled fonts swap in after the first draw, a busy machine measures late). The
@@ -63,7 +70,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
   const keepPlace = useRef<{ by: number } | 'end' | null>(null);
   const learn = useCallback(() => {
     const body = bodyRef.current;
-    if (!body || countRef.current <= drawAllBelow) return;
+    if (!body || countRef.current <= drawAllBelow || !shownRef.current) return;
     const rows = body.querySelectorAll<HTMLElement>('tr[data-row]');
     let total = 0;
     rows.forEach((row) => {
@@ -84,7 +91,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     keepPlace.current = atEnd ? 'end' : { by: rowsAbove * learnt - above };
     const start = Math.max(0, Math.floor(rowsAbove) - overscan);
     setRange({ start, size: windowSize(top, learnt, 2 * overscan) });
-  }, [bodyRef]);
+  }, [bodyRef, setRange]);
 
   useLayoutEffect(() => {
     const place = keepPlace.current;
@@ -103,7 +110,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
   }, [bodyRef, learn, windowed]);
 
   useEffect(() => {
-    if (!windowed) return;
+    if (!windowed || !shown) return;
     let frame = 0;
     const onScroll = () => {
       if (frame) return;
@@ -119,7 +126,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
       window.removeEventListener('scroll', onScroll);
       window.removeEventListener('resize', onScroll);
     };
-  }, [measure, windowed]);
+  }, [measure, windowed, shown]);
 
   /** Scrolls the page so the row at this position is drawn and in view. */
   const revealRow = useCallback(
