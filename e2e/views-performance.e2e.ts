@@ -1,17 +1,21 @@
 // With 30,000 entries the Today view and the entries list must draw, and answer a keystroke in
-// the search field, within one frame's budget of script time, against the real database.
+// the search field, within one frame's budget of script time, against the real database; and
+// the frame that shows a view switch or a keystroke's answer must follow the input soon enough
+// that the window feels immediate.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { largeDataSet } from '../ui/model/testing/largeDataSet';
 import { openNative, type NativeApp } from './support/modes';
 import type { SeedSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
 import { EntriesPage } from './support/views/entriesPage';
-import { bestOf as report, installTimings, pressAndTime as pressAndTimeOn } from './support/timings';
+import { bestOf as report, frameTimesOf, installEventTiming, installTimings, pressAndTime as pressAndTimeOn } from './support/timings';
 import { T0 } from './support/views/flows';
 
 const pressAndTime = (key: string) => pressAndTimeOn(app.page, key);
 
 const frameBudgetMs = 16;
+const viewSwitchToFrameMs = 50;
+const keystrokeToFrameMs = 32;
 let app: NativeApp;
 
 beforeAll(async () => {
@@ -24,6 +28,7 @@ beforeAll(async () => {
   // Let the idle work after the load run.
   await app.page.waitForTimeout(1_000);
   await installTimings(app.page);
+  await installEventTiming(app.page);
 }, 120_000);
 
 afterAll(async () => {
@@ -66,5 +71,41 @@ describe('30,000 entries', () => {
     expect(report('Today, keystroke', onToday)).toBeLessThan(frameBudgetMs);
     expect(report('entries list, keystroke', onList)).toBeLessThan(frameBudgetMs);
     expect(await entries.rows.count()).toBeGreaterThan(0);
+  });
+
+  it('shows a view switch and a search keystroke on screen soon after the input', async () => {
+    const entries = new EntriesPage(app.page);
+    const toEntries = async () => {
+      await app.page.keyboard.press('Control+2');
+      await entries.rows.first().waitFor();
+    };
+    const toToday = async () => {
+      await app.page.keyboard.press('Control+1');
+      await app.page.locator('.headrow .big').waitFor();
+    };
+    await toToday();
+    const rounds = 8;
+    const switches = await frameTimesOf(app.page, Array.from({ length: rounds }, () => [toEntries, toToday]).flat());
+    const keys = ['c', 'l', 'i', 'e', 'n', 't', ...Array<string>(6).fill('Backspace')];
+    const press = (key: string) => () => app.page.keyboard.press(key);
+    await toToday();
+    await entries.search.click();
+    const onToday = await frameTimesOf(app.page, keys.map(press));
+    await toEntries();
+    await entries.search.click();
+    const onList = await frameTimesOf(app.page, keys.map(press));
+    expect(await entries.rows.count()).toBeGreaterThan(0);
+    // Each kind of action has its own figure, so a fast one cannot hide a slow one; every
+    // figure is printed before any is checked.
+    const best = {
+      toEntries: report('switch to the entries list, input to frame', switches.filter((_, i) => i % 2 === 0)),
+      toToday: report('switch to Today, input to frame', switches.filter((_, i) => i % 2 === 1)),
+      keyOnToday: report('Today, search keystroke, input to frame', onToday),
+      keyOnList: report('entries list, search keystroke, input to frame', onList),
+    };
+    expect(best.toEntries).toBeLessThanOrEqual(viewSwitchToFrameMs);
+    expect(best.toToday).toBeLessThanOrEqual(viewSwitchToFrameMs);
+    expect(best.keyOnToday).toBeLessThanOrEqual(keystrokeToFrameMs);
+    expect(best.keyOnList).toBeLessThanOrEqual(keystrokeToFrameMs);
   });
 });
