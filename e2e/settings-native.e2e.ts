@@ -1,4 +1,6 @@
-// The settings view against the native side: the test mail through a real SMTP server.
+// The settings view against the native side: the test mail through a real SMTP server, and
+// the restore of a backup from the view over the real timesheet.db.
+import { spawnSync } from 'node:child_process';
 import { afterEach, describe, expect, it } from 'vitest';
 import { openNative, type NativeApp } from './support/modes';
 import { seededSet } from './support/seed';
@@ -15,6 +17,12 @@ afterEach(async () => {
   await peer?.close();
   peer = null;
 });
+
+type Stored = { settings: { businessName?: string }; activity: { detail: string }[] };
+
+function stored(): Stored {
+  return app!.harness.storedDataSet() as unknown as Stored;
+}
 
 async function openSettings(harnessOptions: Parameters<typeof openNative>[3] = {}) {
   app = await openNative(seededSet({ businessName: 'Before Studio' }), { clockAt: new Date() }, 'settings', harnessOptions);
@@ -57,5 +65,40 @@ describe('settings in native mode', () => {
     await view.button('Send test email').click();
     await expect.poll(() => shell.toast.textContent()).toMatch(/^Email test failed: SMTP: .*535/);
     expect(peer.messages()).toHaveLength(1);
+  });
+
+  it('restores the first listed backup over changed data and shows the old data after the reload', async () => {
+    const { shell, view } = await openSettings();
+    // The seed's save made the automatic backup, holding the seed; later saves within the
+    // interval make none, so it is the one listed.
+    const info = JSON.parse((await app!.harness.invoke('backup_info')) as string) as { backups: { name: string }[] };
+    expect(info.backups).toHaveLength(1);
+    const seconds = info.backups[0]!.name.replace(/^brevlin-backup-/, '').replace(/\.db$/, '');
+    const row = app!.page.locator('.settings-backup-row').first();
+    await row.waitFor();
+
+    await view.typeInto('Name', 'After Studio');
+    await expect.poll(() => stored().settings.businessName).toBe('After Studio');
+    // A change the page has not saved yet when the restore starts is replaced too.
+    await view.pasteInto('Name', 'Unsaved Studio');
+    await row.getByRole('button', { name: 'Restore', exact: true }).click();
+    const reloaded = app!.page.waitForEvent('load');
+    await row.getByRole('button', { name: 'Confirm overwrite' }).click();
+    await reloaded;
+    await shell.waitLoaded();
+
+    expect(await view.field('Name').inputValue()).toBe('Before Studio');
+    await expect.poll(() => stored().activity.filter((a) => a.detail === `Restored from backup ${seconds}`).length).toBe(1);
+    expect(stored().settings.businessName).toBe('Before Studio');
+    const check = spawnSync('sqlite3', [app!.harness.dbPath, 'PRAGMA integrity_check'], { encoding: 'utf8' });
+    expect(check.stdout.trim()).toBe('ok');
+
+    // Leaving the restored page writes the restored set, not the one the restore replaced.
+    await app!.page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+    await app!.page.reload();
+    await shell.waitLoaded();
+    expect(await view.field('Name').inputValue()).toBe('Before Studio');
+    expect(stored().settings.businessName).toBe('Before Studio');
+    expect(stored().activity.filter((a) => a.detail.startsWith('Restored from backup')).length).toBe(1);
   });
 });

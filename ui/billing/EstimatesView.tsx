@@ -45,7 +45,7 @@ const EstimateRow = memo(function EstimateRow({ estimate, position, clientName, 
     <tr data-row={position}>
       <td className="mono">{estimate.number}</td>
       <td>{clientName}</td>
-      <td>{formatLocalDate(estimate.issuedAt)}</td>
+      <td className="date">{formatLocalDate(estimate.issuedAt)}</td>
       <td className="num mono">{formatMoney(currency, Number(estimate.total))}</td>
       <td>
         <span className={`chip ${chipStyle[status] ?? 'draft'}`}>{String(status).toUpperCase()}</span>

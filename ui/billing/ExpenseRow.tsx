@@ -27,7 +27,7 @@ export const ExpenseRow = memo(function ExpenseRow({ expense, position, owner, c
   const receipt = expense.receiptName;
   return (
     <tr data-row={position}>
-      <td>{formatLocalDate(expense.date)}</td>
+      <td className="date">{formatLocalDate(expense.date)}</td>
       <td>{expense.description}</td>
       <td className="sub">{owner}</td>
       <td className="sub">

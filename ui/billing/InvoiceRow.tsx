@@ -66,8 +66,8 @@ export const InvoiceRow = memo(function InvoiceRow(props: InvoiceRowProps) {
         )}
       </td>
       <td>{clientName}</td>
-      <td>{formatLocalDate(invoice.issuedAt)}</td>
-      <td>{formatLocalDate(invoice.dueAt)}</td>
+      <td className="date">{formatLocalDate(invoice.issuedAt)}</td>
+      <td className="date">{formatLocalDate(invoice.dueAt)}</td>
       <td className="num mono">
         {formatMoney(currency, Number(invoice.total))}
         {hasMoneyIn(invoice) && invoice.status !== 'draft' && (
@@ -80,7 +80,8 @@ export const InvoiceRow = memo(function InvoiceRow(props: InvoiceRowProps) {
       <td>
         <span className={chip.className}>{chip.text}</span>
       </td>
-      <td className="num" style={{ whiteSpace: 'nowrap' }}>
+      {/* The buttons may wrap onto a second line so the client's name keeps its words whole. */}
+      <td className="num">
         {invoice.status === 'draft' && (
           <button type="button" className="btn" onClick={() => actions.markSent(id)}>
             Mark sent

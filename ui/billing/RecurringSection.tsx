@@ -50,7 +50,7 @@ const TemplateRow = memo(function TemplateRow({ template, clientName, currency, 
       <td>{clientName}</td>
       <td className="num mono">{isTrackedTemplate(template) ? <small>tracked time</small> : formatMoney(currency, Number(template.amount))}</td>
       <td>{cadenceLabel(template)}</td>
-      <td>{completed ? '—' : template.nextRun}</td>
+      <td className="date">{completed ? '—' : template.nextRun}</td>
       <td className="num" style={{ whiteSpace: 'nowrap' }}>
         {due && (
           <button type="button" className="btn sm primary" onClick={() => build(template)}>
