@@ -1,6 +1,7 @@
 // Text drawn in the persona's accent reads at WCAG AA (4.5:1) for every persona in both
 // colour schemes: the wordmark dot, section labels, the running row and the live strip's
-// time, the accent buttons and badges, and the current onboarding step.
+// time, the accent buttons and badges, the current onboarding step, and in the reports and
+// settings views their section labels and a thin margin.
 import type { Locator } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { personas } from '../ui/model/personaList';
@@ -55,6 +56,33 @@ describe('accent text contrast', () => {
     for (const scheme of schemes) {
       await page.emulateMedia({ colorScheme: scheme });
       expectReadable(scheme, await ratiosOf({ 'help section label': page.locator('.help-sheet .sectlabel').first() }));
+    }
+  });
+
+  it.each(slugs)('%s: the reports and settings views in both schemes', async (slug) => {
+    // A cost rate close to the rate leaves a thin margin, which the cost table marks in the accent.
+    const set = seededSet({ persona: slug });
+    set.projects[0]!.costRate = 70;
+    set.entries = [entry('e1', 'p1', T0 - 3 * 3_600_000, 2)];
+    const app = await plain.open(set, { clockAt: new Date(T0) }, 'reports');
+    const page = app.page;
+    await new ShellPage(page).waitLoaded();
+    const costRows = page.locator('h2:text-is("Cost vs revenue") ~ table').first().locator('tbody tr');
+    const reports = {
+      'report section label': page.locator('h2.sectlabel').first(),
+      'thin margin': costRows.first().locator('td').nth(3),
+      'thin margin percent': costRows.first().locator('td').nth(4),
+    };
+    await expect.poll(() => reports['thin margin percent'].textContent()).toBe('13%');
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectReadable(scheme, await ratiosOf(reports));
+    }
+    await page.getByRole('button', { name: /^Settings/ }).click();
+    const settings = { 'settings card label': page.locator('.settings-view .sectlabel').first() };
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectReadable(scheme, await ratiosOf(settings));
     }
   });
 

@@ -6,6 +6,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { distDir, repoRoot, requireDist } from './support/paths';
+import { filledSet } from './support/views/filledSet';
 
 type Ranges = [number, number][];
 
@@ -92,6 +93,15 @@ describe('glyph coverage', () => {
     const missing = [...noteSamples]
       .map((char) => char.codePointAt(0)!)
       .filter((code) => code > 0x7f && !invisible(code) && !covered(installed, code))
+      .map((code) => `${hex(code)} ${String.fromCodePoint(code)}`);
+    expect(missing).toEqual([]);
+  });
+
+  it('has a font for every character of the data set the screenshots fill the views with', () => {
+    const text = JSON.stringify(filledSet(Date.parse('2026-06-10T08:00:00Z')));
+    const missing = [...new Set(text)]
+      .map((char) => char.codePointAt(0)!)
+      .filter((code) => code > 0x7f && !invisible(code) && !covered(installed, code) && !covered(bundled, code))
       .map((code) => `${hex(code)} ${String.fromCodePoint(code)}`);
     expect(missing).toEqual([]);
   });

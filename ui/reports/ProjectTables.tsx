@@ -105,8 +105,8 @@ export function ByClientTable({ byClient }: { byClient: ReportFigures['byClient'
 function marginColor(p: ProjectFigures): string {
   if (p.marginPercent === null) return 'var(--void)';
   if (p.margin < 0) return 'var(--alert)';
-  // Under 20 % of the revenue, compared in whole cents.
-  return Math.round(p.margin * 100) * 5 < Math.round(p.amt * 100) ? 'var(--signal)' : 'var(--paid)';
+  // Under 20 % of the revenue, compared in whole cents; in the accent as text reads it.
+  return Math.round(p.margin * 100) * 5 < Math.round(p.amt * 100) ? 'var(--signal-text)' : 'var(--paid)';
 }
 
 export function CostRevenueTable({ figures }: { figures: ReportFigures }) {
