@@ -17,6 +17,7 @@ import {
   saveEstimate,
   type EstimateLineInput,
 } from './estimateRules';
+import { BuilderActions, BuilderLines, TaxPercentInput } from './BuilderParts';
 
 export interface EstimateBuilderViewProps {
   db: DataSet;
@@ -65,85 +66,66 @@ export function EstimateBuilderView({ db, mutate, go, persona }: EstimateBuilder
         <div className="empty card">Add a client first.</div>
       ) : (
         <>
-          <table className="grid">
-            <thead>
-              <tr>
-                <th>Description</th>
-                <th className="num">Qty</th>
-                <th className="num">Rate</th>
-                <th className="num">Amount</th>
-                <th />
-              </tr>
-            </thead>
-            <tbody>
-              {lines.map((line, i) => (
-                <tr key={i}>
-                  <td>
-                    <input
-                      aria-label={`Line ${i + 1} description`}
-                      placeholder={persona.estimate.lineHint}
-                      value={line.description}
-                      onChange={(e) => setLine(i, 'description', e.target.value)}
-                    />
-                  </td>
-                  <td className="num">
-                    <input
-                      type="number"
-                      aria-label={`Line ${i + 1} quantity`}
-                      style={{ width: 70 }}
-                      value={line.quantity}
-                      onChange={(e) => setLine(i, 'quantity', e.target.value)}
-                    />
-                  </td>
-                  <td className="num">
-                    <input
-                      type="number"
-                      aria-label={`Line ${i + 1} rate`}
-                      style={{ width: 90 }}
-                      value={line.rate}
-                      onChange={(e) => setLine(i, 'rate', e.target.value)}
-                    />
-                  </td>
-                  <td className="num mono">{money(estimateLineAmount(line))}</td>
-                  <td>
-                    <button
-                      type="button"
-                      className="linkbtn"
-                      title="Remove line"
-                      onClick={() => setLines((current) => current.filter((_, j) => j !== i))}
-                    >
-                      ✕
-                    </button>
-                  </td>
-                </tr>
-              ))}
-              <tr>
-                <td colSpan={5}>
-                  <button type="button" className="btn sm" onClick={() => setLines((current) => [...current, { ...blankEstimateLine }])}>
-                    ＋ Add line
+          <BuilderLines quantityHeading="Qty" removable>
+            {lines.map((line, i) => (
+              <tr key={i}>
+                <td>
+                  <input
+                    aria-label={`Line ${i + 1} description`}
+                    placeholder={persona.estimate.lineHint}
+                    value={line.description}
+                    onChange={(e) => setLine(i, 'description', e.target.value)}
+                  />
+                </td>
+                <LineNumberCell label={`Line ${i + 1} quantity`} width={70} value={line.quantity} onChange={(text) => setLine(i, 'quantity', text)} />
+                <LineNumberCell label={`Line ${i + 1} rate`} width={90} value={line.rate} onChange={(text) => setLine(i, 'rate', text)} />
+                <td className="num mono">{money(estimateLineAmount(line))}</td>
+                <td>
+                  <button
+                    type="button"
+                    className="linkbtn"
+                    title="Remove line"
+                    onClick={() => setLines((current) => current.filter((_, j) => j !== i))}
+                  >
+                    ✕
                   </button>
                 </td>
               </tr>
-            </tbody>
-          </table>
-          <div style={{ textAlign: 'right', marginTop: 16, display: 'flex', gap: 12, justifyContent: 'flex-end', alignItems: 'center' }}>
+            ))}
+            <tr>
+              <td colSpan={5}>
+                <button type="button" className="btn sm" onClick={() => setLines((current) => [...current, { ...blankEstimateLine }])}>
+                  ＋ Add line
+                </button>
+              </td>
+            </tr>
+          </BuilderLines>
+          <BuilderActions>
             <span>
-              {estimateTaxLabel(db.settings)} %{' '}
-              <input
-                className="taxin"
-                type="number"
-                aria-label="Tax percent"
-                value={taxText}
-                onChange={(e) => setTaxText(e.target.value)}
-              />
+              {estimateTaxLabel(db.settings)} % <TaxPercentInput value={taxText} onChange={setTaxText} />
             </span>
             <b className="mono estimate-total">Total {money(totals.total)}</b>
             <button type="button" className="btn primary" onClick={save}>
               Save {noun.toLowerCase()}
             </button>
-          </div>
+          </BuilderActions>
         </>
       )}
     </div>
+  );
+}
+
+interface LineNumberCellProps {
+  label: string;
+  width: number;
+  value: string;
+  onChange: (text: string) => void;
+}
+
+function LineNumberCell({ label, width, value, onChange }: LineNumberCellProps) {
+  return (
+    <td className="num">
+      <input type="number" aria-label={label} style={{ width }} value={value} onChange={(e) => onChange(e.target.value)} />
+    </td>
   );
 }

@@ -4,6 +4,7 @@ import type { mutateDataSet } from '../model/store';
 import { numberOrZero } from '../model/textFields';
 import { showToast } from '../model/toast';
 import type { DataSet, Invoice, RecordId } from '../model/types';
+import { BuilderActions, BuilderLines, TaxPercentInput } from './BuilderParts';
 import { builderPreview, builderTotals, createDraftInvoice } from './builderPreview';
 
 export interface InvoiceBuilderViewProps {
@@ -67,26 +68,16 @@ export function InvoiceBuilderView({ db, mutate, selected, setSelected, go }: In
     const hasUpi = !!settings.upiLink;
     body = (
       <>
-        <table className="grid">
-          <thead>
-            <tr>
-              <th>Description</th>
-              <th className="num">Hours</th>
-              <th className="num">Rate</th>
-              <th className="num">Amount</th>
+        <BuilderLines quantityHeading="Hours">
+          {lines.map((line, i) => (
+            <tr key={i}>
+              <td>{line.description}</td>
+              <td className="num mono">{line.hours}</td>
+              <td className="num mono">{money(Number(line.rate))}</td>
+              <td className="num mono">{money(Number(line.amount))}</td>
             </tr>
-          </thead>
-          <tbody>
-            {lines.map((line, i) => (
-              <tr key={i}>
-                <td>{line.description}</td>
-                <td className="num mono">{line.hours}</td>
-                <td className="num mono">{money(Number(line.rate))}</td>
-                <td className="num mono">{money(Number(line.amount))}</td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
+          ))}
+        </BuilderLines>
         <div className="totalsbox mono">
           <div>
             <span>Subtotal</span>
@@ -95,15 +86,7 @@ export function InvoiceBuilderView({ db, mutate, selected, setSelected, go }: In
           <div>{Number(settings.roundMinutes) ? `Rounded to ${settings.roundMinutes}min` : ''}</div>
           <div>
             <span>
-              {totals.taxLabel}{' '}
-              <input
-                className="taxin"
-                type="number"
-                aria-label="Tax percent"
-                value={taxText}
-                onChange={(e) => setTaxText(e.target.value)}
-              />
-              %
+              {totals.taxLabel} <TaxPercentInput value={taxText} onChange={setTaxText} />%
             </span>
             <span>{money(totals.total - totals.subtotal)}</span>
           </div>
@@ -128,14 +111,14 @@ export function InvoiceBuilderView({ db, mutate, selected, setSelected, go }: In
             )}
           </div>
         )}
-        <div style={{ textAlign: 'right', marginTop: 16, display: 'flex', gap: 8, justifyContent: 'flex-end' }}>
+        <BuilderActions>
           <button type="button" className="btn" onClick={() => go('entries')}>
             Back to selection
           </button>
           <button type="button" className="btn primary" onClick={createInvoiceFromSelection}>
             Create draft invoice
           </button>
-        </div>
+        </BuilderActions>
       </>
     );
   }
