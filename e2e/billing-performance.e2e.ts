@@ -56,11 +56,11 @@ describe('billing with the benchmark data set', () => {
     const button = app.page.getByRole('button', { name: '↧ Export for Xero (CSV)' });
     const runs: number[] = [];
     for (let round = 0; round < 8; round++) {
-      const [download] = await Promise.all([app.page.waitForEvent('download'), timeAction(app.page, () => button.click()).then((ms) => runs.push(ms))]);
+      const download = await shell.download(async () => runs.push(await timeAction(app.page, () => button.click())));
       expect(download.suggestedFilename()).toBe('brevlin-xero-invoices-2026-06-10.csv');
     }
     // The click spans building the file, offering it and the toast.
     expect(bestOf('accounting CSV, build and offer', runs)).toBeLessThan(exportBudgetMs);
-    await expect.poll(() => shell.toast.locator('span').first().textContent()).toMatch(/^Exported \d+ invoice\(s\), \d+ row\(s\)\./);
+    await shell.expectToast(/^Exported \d+ invoice\(s\), \d+ row\(s\)\./);
   });
 });

@@ -43,7 +43,7 @@ describe('the estimate document', () => {
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
     await new InvoicesPage(app.page).button('EST-2026-042', '↧ PDF').click();
-    await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe('quote opened in your browser — print or save as PDF.');
+    await shell.expectToast('quote opened in your browser — print or save as PDF.');
     await expect.poll(() => app!.harness.openedTargets().length).toBe(1);
     const [path] = app.harness.openedTargets();
     written.push(path!);

@@ -28,9 +28,6 @@ function billingSet(): SeedSet {
   return set;
 }
 
-async function toastIs(shell: ShellPage, text: string): Promise<void> {
-  await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe(text);
-}
 
 interface ReceiptMode {
   /** The toast after picking the file. */
@@ -48,10 +45,10 @@ async function addExpenseWithReceipt(page: Page, shell: ShellPage, mode: Receipt
   expect(await shell.navItem('Expenses').locator('.nav-badge').count()).toBe(0);
   await page.getByLabel('Date', { exact: true }).fill('2026-06-09');
   await view.attach('taxi receipt.pdf', receiptBytes);
-  await toastIs(shell, mode.pickedToast);
+  await shell.expectToast(mode.pickedToast);
   await expect.poll(() => view.receiptButton.textContent()).toMatch(mode.button);
   await view.add('Taxi', '18.40');
-  await toastIs(shell, 'Expense saved.');
+  await shell.expectToast('Expense saved.');
   await expect.poll(() => view.headFigure.textContent()).toBe('1 unbilled · $18.4');
   expect(await shell.navItem('Expenses').locator('.nav-badge').textContent()).toBe('1');
   expect(await view.receiptButton.textContent()).toBe('📎 receipt');
@@ -67,7 +64,7 @@ async function billAndLock(page: Page, shell: ShellPage): Promise<void> {
   await expect.poll(() => builder.builderSub.textContent()).toBe('2 lines from 1 selected entries');
   await expect.poll(() => page.locator('table.grid tbody tr').nth(1).locator('td').allTextContents()).toEqual(['Expense: Taxi', '1', '$18.4', '$18.4']);
   await page.getByRole('button', { name: 'Create draft invoice' }).click();
-  await toastIs(shell, 'Draft INV-0001 created ($196). Find it under Invoices.');
+  await shell.expectToast('Draft INV-0001 created ($196). Find it under Invoices.');
   await shell.navItem('Expenses').click();
   const view = new ExpensesPage(page);
   await expect.poll(() => view.cells('Taxi').then((c) => c.slice(5))).toEqual(['invoiced', '']);

@@ -32,10 +32,6 @@ const togglCsv = [
 
 const clientsCsv = 'Client,Project,Rate,Budget,Tasks\nAcme,Website,"1.234,56",40,Design | Build\nacme,SITE,95,,\n';
 
-async function toastText(shell: ShellPage): Promise<string | null> {
-  return shell.toast.locator('span').first().textContent();
-}
-
 async function saved(page: Page, shell: ShellPage): Promise<StoredSet> {
   // Past the store's 250 ms delayed save.
   await page.waitForTimeout(400);
@@ -55,7 +51,7 @@ describe('imports in the browser', () => {
   it('opens the import view with a dropped CSV parsed, then imports it once', async () => {
     const { page, shell, view } = await open();
     await view.dropFile('Hours.CSV', hoursCsv, 'text/csv');
-    await expect.poll(() => toastText(shell)).toBe('Dropped Hours.CSV: 12 rows, 0 skipped. Review, then import.');
+    await shell.expectToast('Dropped Hours.CSV: 12 rows, 0 skipped. Review, then import.');
     expect(await shell.currentNav.getAttribute('aria-label')).toMatch(/^Import/);
     expect(await view.entriesSummary.textContent()).toBe('Harvest 12 rows parsed · 0 skipped · dates read as D/M/Y');
     const cells = await view.previewCells();
@@ -63,7 +59,7 @@ describe('imports in the browser', () => {
     expect(cells[0]).toEqual(['13/05/2026', 'Globex', 'Portal', 'Day 1', '—', '1.5']);
 
     await view.importButton('Import 12 entries').click();
-    await expect.poll(() => toastText(shell)).toBe('Imported 12 entries. Now set the rates.');
+    await shell.expectToast('Imported 12 entries. Now set the rates.');
     expect(await shell.currentNav.getAttribute('aria-label')).toMatch(/^Time Entries/);
     const first = await saved(page, shell);
     expect(first.entries).toHaveLength(12);
@@ -73,7 +69,7 @@ describe('imports in the browser', () => {
 
     await view.dropFile('Hours.CSV', hoursCsv, 'text/csv');
     await view.importButton('Import 12 entries').click();
-    await expect.poll(() => toastText(shell)).toBe('Nothing new — all rows were already imported.');
+    await shell.expectToast('Nothing new — all rows were already imported.');
     const second = await saved(page, shell);
     expect(second.entries).toHaveLength(12);
     expect(second.clients.map((c) => c.name)).toEqual(['Acme', 'Globex']);
@@ -99,7 +95,7 @@ describe('imports in the browser', () => {
     expect(await view.skipped.allTextContents()).toEqual(['· Row 4: skipped (unparseable date)']);
     expect((await view.previewCells()).map((row) => row[4])).toEqual(['design, person:Ana', 'person:Ana']);
     await view.importButton('Import 2 entries').click();
-    await expect.poll(() => toastText(shell)).toBe('Imported 2 entries. Now set the rates.');
+    await shell.expectToast('Imported 2 entries. Now set the rates.');
     const set = await saved(page, shell);
     const site = set.projects.find((p) => p.name === 'Site')!;
     expect(site.id).toBe('p1');
@@ -121,7 +117,7 @@ describe('imports in the browser', () => {
       ['acme', 'SITE', '95', '—', '—'],
     ]);
     await view.importButton('Import 2 row(s)').click();
-    await expect.poll(() => toastText(shell)).toBe('Imported 1 project(s) and 0 client(s).');
+    await shell.expectToast('Imported 1 project(s) and 0 client(s).');
     expect(await shell.currentNav.getAttribute('aria-label')).toMatch(/^Clients/);
     const set = await saved(page, shell);
     expect(set.projects.map((p) => [p.name, p.rate, p.budgetHours])).toEqual([
@@ -135,7 +131,7 @@ describe('imports in the browser', () => {
     await view.tab('Clients & Projects').click();
     await view.chooseClientsFile('clients.csv', clientsCsv);
     await view.importButton('Import 2 row(s)').click();
-    await expect.poll(() => toastText(shell)).toBe('Nothing new — these already exist.');
+    await shell.expectToast('Nothing new — these already exist.');
     const again = await saved(page, shell);
     expect(again.projects).toHaveLength(3);
     expect(again.tasks).toHaveLength(2);
@@ -158,7 +154,7 @@ describe('imports against the database', () => {
     for (const toast of ['Imported 12 entries. Now set the rates.', 'Nothing new — all rows were already imported.']) {
       await view.dropFile('hours.csv', hoursCsv, 'text/csv');
       await view.importButton('Import 12 entries').click();
-      await expect.poll(() => toastText(shell)).toBe(toast);
+      await shell.expectToast(toast);
     }
     await app.page.waitForTimeout(600);
     const stored = app.harness.storedDataSet() as unknown as StoredSet;

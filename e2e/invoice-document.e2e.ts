@@ -69,7 +69,7 @@ async function exportDocument(set: SeedSet): Promise<string> {
   const shell = new ShellPage(app.page);
   await shell.waitLoaded();
   await new InvoicesPage(app.page).row('INV-0042').getByRole('button', { name: '↧ PDF' }).click();
-  await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe(
+  await shell.expectToast(
     'Invoice opened in your browser — print or save as PDF from there.',
   );
   await expect.poll(() => app!.harness.openedTargets().length).toBe(1);

@@ -2,20 +2,20 @@
 // recomputes and redraws a change of range to all time and back within one frame's budget of
 // script time, and writes each export of all of it within half a second, against the real
 // database.
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { readFileSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openLargeSet } from './support/largeSet';
 import type { NativeApp } from './support/modes';
+import { ShellPage } from './support/shellPage';
 import { bestOf, timeAction } from './support/timings';
 import { T0 } from './support/views/flows';
 import { ReportsPage } from './support/views/reportsPage';
+import { useWorkFolder } from './support/workFolder';
 
 const frameBudgetMs = 16;
 const exportBudgetMs = 500;
 let app: NativeApp;
-const work = mkdtempSync(join(tmpdir(), 'brevlin-reports-perf-'));
+const work = useWorkFolder('reports-perf');
 
 beforeAll(async () => {
   app = await openLargeSet({
@@ -28,7 +28,6 @@ beforeAll(async () => {
 
 afterAll(async () => {
   await app?.stop();
-  rmSync(work, { recursive: true, force: true });
 });
 
 describe('reports with the benchmark data set', () => {
@@ -60,15 +59,14 @@ describe('reports with the benchmark data set', () => {
     for (const [label, file] of [['↧ Export CSV', 'report.csv'], ['↧ Export XLS', 'report.xls']] as const) {
       const runs: number[] = [];
       for (let round = 0; round < 3; round++) {
-        const download = app.page.waitForEvent('download');
-        runs.push(await timeAction(app.page, () => reports.exportButton(label).click()));
-        await (await download).saveAs(join(work, file));
+        const download = await new ShellPage(app.page).download(async () => runs.push(await timeAction(app.page, () => reports.exportButton(label).click())));
+        await download.saveAs(work.file(file));
       }
       expect(bestOf(`reports, ${label}`, runs)).toBeLessThan(exportBudgetMs);
     }
     // What was timed is the whole export: a header and a record for each of the 30,000 entries,
     // and a whole workbook.
-    expect(readFileSync(join(work, 'report.csv'), 'utf8').trimEnd().split('\n')).toHaveLength(30_001);
-    expect(readFileSync(join(work, 'report.xls'), 'utf8').trimEnd()).toMatch(/<\/Workbook>$/);
+    expect(readFileSync(work.file('report.csv'), 'utf8').trimEnd().split('\n')).toHaveLength(30_001);
+    expect(readFileSync(work.file('report.xls'), 'utf8').trimEnd()).toMatch(/<\/Workbook>$/);
   });
 });

@@ -1,24 +1,16 @@
 // The reports view as a plain page: a range, presets with undo, the figures, and each export
 // read back by the tools a user opens it with.
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { usePlainSite } from './support/plainSite';
-import { libreOfficeCsv, pdfText, pythonCsvRows, typedCsvCells } from './support/reports/peers';
+import { printedPdfText } from './support/pdfText';
+import { libreOfficeCsv, pythonCsvRows, typedCsvCells } from './support/reports/peers';
 import { hostileNames, reportSet } from './support/reports/reportSeed';
-import { reportsOn, toastIs, type ReportsApp } from './support/reports/reportsOn';
+import { reportsOn, type ReportsApp } from './support/reports/reportsOn';
 import { T0 } from './support/views/flows';
+import { useWorkFolder } from './support/workFolder';
 
 const plain = usePlainSite({ failOnPageErrors: true });
-let work = '';
-
-beforeAll(() => {
-  work = mkdtempSync(join(tmpdir(), 'brevlin-e2e-reports-'));
-});
-afterAll(() => {
-  rmSync(work, { recursive: true, force: true });
-});
+const work = useWorkFolder('reports');
 
 const openReports = async (): Promise<ReportsApp> => reportsOn(await plain.open(reportSet(), { clockAt: new Date(T0) }, 'reports'));
 
@@ -61,7 +53,7 @@ describe('reports in the browser', () => {
     await reports.saveRange.click();
     await reports.presetName.fill('Early June');
     await reports.presetName.press('Enter');
-    await toastIs(shell, 'Preset "Early June" saved.');
+    await shell.expectToast('Preset "Early June" saved.');
     await reports.page.getByRole('button', { name: 'This month', exact: true }).click();
     expect(await reports.summary.textContent()).toMatch(/^9\.1h tracked/);
     await reports.presetChips('Early June').click();
@@ -69,10 +61,10 @@ describe('reports in the browser', () => {
     expect(await reports.summary.textContent()).toBe('6.5h tracked · 3 entries · unbilled 2 entries ($375)');
 
     await reports.deletePreset('Early June').click();
-    await toastIs(shell, 'Deleted preset "Early June"');
+    await shell.expectToast('Deleted preset "Early June"');
     expect(await reports.presetChips('Early June').count()).toBe(0);
     await shell.toastUndo.click();
-    await toastIs(shell, 'Restored.');
+    await shell.expectToast('Restored.');
     expect(await reports.presetChips('Early June').count()).toBe(1);
     await reports.page.waitForTimeout(400);
     const saved = await shell.browserDataSet();
@@ -85,9 +77,9 @@ describe('reports in the browser', () => {
     const { reports, shell } = await openReports();
     const download = await reports.download('↧ Export CSV');
     expect(download.suggestedFilename()).toBe('brevlin-report-2026-06-01-to-2026-06-10.csv');
-    const path = join(work, 'report.csv');
+    const path = work.file('report.csv');
     await download.saveAs(path);
-    await toastIs(shell, 'CSV exported.');
+    await shell.expectToast('CSV exported.');
     expect(pythonCsvRows(path)).toEqual([
       ['date', 'project', 'task', 'note', 'tags', 'hours', 'billable', 'invoiced'],
       ['2026-06-02', 'Site', 'Design "v2"', 'kickoff   draft  next', 'a|b', '3', 'true', 'no'],
@@ -104,9 +96,9 @@ describe('reports in the browser', () => {
     const { reports, shell } = await openReports();
     const download = await reports.download('↧ Export XLS');
     expect(download.suggestedFilename()).toBe('brevlin-report-2026-06-01-to-2026-06-10.xls');
-    const path = join(work, 'report.xls');
+    const path = work.file('report.xls');
     await download.saveAs(path);
-    await toastIs(shell, 'XLS exported.');
+    await shell.expectToast('XLS exported.');
     const text = (t: string) => ({ text: t });
     const number = (n: number) => ({ number: n });
     const from = text('2026-06-01');
@@ -127,16 +119,10 @@ describe('reports in the browser', () => {
     const { reports, shell } = await openReports();
     const download = await reports.download('↧ PDF / print');
     expect(download.suggestedFilename()).toBe('brevlin-report.html');
-    const htmlPath = join(work, 'report.html');
+    const htmlPath = work.file('report.html');
     await download.saveAs(htmlPath);
-    await toastIs(shell, 'HTML report downloaded.');
-    const printer = await reports.page.context().newPage();
-    await printer.setContent(readFileSync(htmlPath, 'utf8'));
-    expect(await printer.evaluate(() => document.scripts.length)).toBe(0);
-    const pdfPath = join(work, 'report.pdf');
-    await printer.pdf({ path: pdfPath });
-    await printer.close();
-    const text = pdfText(pdfPath);
+    await shell.expectToast('HTML report downloaded.');
+    const text = await printedPdfText(reports.page.context(), htmlPath);
     expect(text).toContain('Time report');
     expect(text).toContain('2026-06-01 → 2026-06-10');
     expect(text).toContain('Total: 9.08h · Unbilled: 5 entries ($397.5)');

@@ -43,7 +43,7 @@ describe('settings in native mode', () => {
     await view.pasteInto('To', 'owner@example.org');
     await app!.page.getByLabel('Security').selectOption('starttls');
     await view.button('Send test email').click();
-    await expect.poll(() => shell.toast.textContent()).toBe('Test email sent.');
+    await shell.expectToast('Test email sent.');
 
     expect(peer.messages()).toMatchObject([
       {
@@ -63,7 +63,7 @@ describe('settings in native mode', () => {
     // A refused login comes back as the client's error, cut to fit the toast.
     await view.pasteInto('Password', 'wrong');
     await view.button('Send test email').click();
-    await expect.poll(() => shell.toast.textContent()).toMatch(/^Email test failed: SMTP: .*535/);
+    await shell.expectToast(/^Email test failed: SMTP: .*535/);
     expect(peer.messages()).toHaveLength(1);
   });
 

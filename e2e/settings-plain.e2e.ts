@@ -1,5 +1,6 @@
 // The settings view as a plain page: the data-set fields typed and pasted, the persona, the
 // activity log, the update check and the JSON export, data in browser storage.
+import { readFileSync } from 'node:fs';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { usePlainSite } from './support/plainSite';
@@ -59,7 +60,7 @@ describe('settings in the browser', () => {
     expect(await stored(page, shell)).toMatchObject({ persona: 'law-firms' });
     expect(await shell.sidebar.textContent()).toContain('Matters');
     await view.button('Check for updates').click();
-    await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe('Updates available only in the desktop app.');
+    await shell.expectToast('Updates available only in the desktop app.');
   });
 
   it('clears the activity log after the confirmation and exports the whole set as JSON', async () => {
@@ -68,18 +69,9 @@ describe('settings in the browser', () => {
     const log = view.card('Activity log');
     expect(await log.textContent()).toContain('1 entry kept');
 
-    const download = page.waitForEvent('download');
-    await view.button('Export backup .json').click();
-    const file = await download;
+    const file = await shell.download(() => view.button('Export backup .json').click());
     expect(file.suggestedFilename()).toBe('brevlin-backup.json');
-    const text = await new Promise<string>((resolve, reject) => {
-      void file.createReadStream().then((stream) => {
-        let data = '';
-        stream.on('data', (chunk) => (data += String(chunk)));
-        stream.on('end', () => resolve(data));
-        stream.on('error', reject);
-      });
-    });
+    const text = readFileSync(await file.path(), 'utf8');
     const exported = JSON.parse(text) as { settings: { businessName: string }; activity: unknown[] };
     expect(text).toContain('\n  "');
     expect(exported.settings.businessName).toBe('Acme');

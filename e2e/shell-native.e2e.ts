@@ -78,7 +78,7 @@ describe('native mode', () => {
     expect(logged).toMatchObject({ projectId: 'p1', startedAt: T0 + 2_000, endedAt: T0 + 2_000 + 6 * min });
     expect(stored().settings.runningTimer ?? null).toBeNull();
     // 7.9 h + 0.1 h of a 10-hour budget.
-    await expect.poll(() => shell.toast.textContent()).toBe('Site: 80% of 10h (8.0h)');
+    await shell.expectToast('Site: 80% of 10h (8.0h)');
   });
 
   it('follows menu choices from the native menu', async () => {
@@ -99,11 +99,11 @@ describe('native mode', () => {
     await shell.waitLoaded();
     cli.queue({ cmd: 'start', projectName: 'SITE' });
     await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
-    await expect.poll(() => shell.toast.textContent()).toBe('Started Site (from CLI)');
+    await shell.expectToast('Started Site (from CLI)');
     await expect.poll(() => (stored().settings.runningTimer as { note?: string } | null)?.note).toBe('via CLI: SITE');
     cli.queue({ cmd: 'stop' });
     await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('No timer running');
-    await expect.poll(() => shell.toast.textContent()).toBe('Under 30s, tossed. Try a bit longer.');
+    await shell.expectToast('Under 30s, tossed. Try a bit longer.');
     expect(cli.polls()).toBeGreaterThanOrEqual(2);
   });
 

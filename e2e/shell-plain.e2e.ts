@@ -30,7 +30,7 @@ describe('screens', () => {
     await expect.poll(() => shell.onboarding.isVisible()).toBe(true);
     await app.page.getByRole('button', { name: 'Skip setup' }).click();
     await expect.poll(() => shell.sidebar.isVisible()).toBe(true);
-    await expect.poll(() => shell.toast.textContent()).toBe('Skipped. You can set this up in Settings.');
+    await shell.expectToast('Skipped. You can set this up in Settings.');
     await expect.poll(async () => (await shell.browserDataSet()).settings.onboarded).toBe(true);
   });
 
@@ -75,7 +75,7 @@ describe('the running timer', () => {
     await plain.app.page.clock.pauseAt(T0 + 20_000);
     await expect.poll(() => shell.stripTime.textContent()).toBe('0:00:30');
     await shell.stopButton.click();
-    await expect.poll(() => shell.toast.textContent()).toBe('Under 30s, tossed. Try a bit longer.');
+    await shell.expectToast('Under 30s, tossed. Try a bit longer.');
     const saved = await shell.browserDataSet();
     expect(saved.entries).toEqual([]);
     expect(saved.settings.runningTimer ?? null).toBeNull();
@@ -88,7 +88,7 @@ describe('the running timer', () => {
     await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');
     await plain.app.page.clock.pauseAt(T0 + 2_000);
     await shell.stopButton.click();
-    await expect.poll(() => shell.toast.textContent()).toBe('Logged 1:30 to Site.');
+    await shell.expectToast('Logged 1:30 to Site.');
     const saved = await shell.browserDataSet();
     expect(saved.entries).toHaveLength(1);
     expect(saved.entries[0]).toMatchObject({ projectId: 'p1', startedAt: T0 - 90 * min, billable: true });
@@ -104,7 +104,7 @@ describe('the running timer', () => {
     await plain.app.page.clock.pauseAt(T0 + 1_000);
     await shell.advance(10 * min + 2_000);
     await expect.poll(() => shell.idleBar.textContent()).toContain('Idle 10 min detected —');
-    await expect.poll(() => shell.toast.textContent()).toBe('10 min no input — keep or trim?');
+    await shell.expectToast('10 min no input — keep or trim?');
     // The notice's toast stays clear of the prompt's buttons: they take the click at once.
     const bar = (await shell.idleBar.boundingBox())!;
     const toast = (await shell.toast.boundingBox())!;
@@ -116,7 +116,7 @@ describe('the running timer', () => {
     });
     expect(centre).toBe(true);
     await logUpToIdle.click();
-    await expect.poll(() => shell.toast.textContent()).toMatch(/^Logged 0:05 \(idle-trimmed\) to Site\.$/);
+    await shell.expectToast(/^Logged 0:05 \(idle-trimmed\) to Site\.$/);
     const saved = await shell.browserDataSet();
     // The page mounted at T0 and nobody touched it since: that was the last input.
     expect(saved.entries[0]).toMatchObject({ startedAt: T0 - 5 * min, endedAt: T0 });
@@ -191,7 +191,7 @@ describe('nudges', () => {
     await plain.app.page.clock.pauseAt(T0 + 1_000);
     await shell.advance(1_000);
     await shell.nudgeBar.getByRole('button', { name: 'Start timer' }).click();
-    await expect.poll(() => shell.toast.textContent()).toBe('Add a project first, then start.');
+    await shell.expectToast('Add a project first, then start.');
     expect(await shell.strip.getAttribute('aria-label')).toBe('No timer running');
   });
 });

@@ -11,8 +11,6 @@ import { TimelinePage } from './support/views/timelinePage';
 const minute = 60_000;
 const open = useBothModes();
 
-const toast = (shell: ShellPage) => shell.toast.locator('span').first().textContent();
-
 describe('timeline in the browser', () => {
   it('switches on, without a native side to refresh from', async () => {
     const app = await open.plain(seededSet(), { clockAt: new Date(T0) }, 'timeline');
@@ -44,7 +42,7 @@ describe('timeline in the browser', () => {
     await timeline.tick('Inbox').check();
     await timeline.project.selectOption({ label: 'Site' });
     await timeline.logButton.click();
-    await expect.poll(() => toast(shell)).toBe('Logged 1.0h from 2 blocks to Site.');
+    await shell.expectToast('Logged 1.0h from 2 blocks to Site.');
     await app.page.waitForTimeout(400);
     const [made] = (await shell.browserDataSet()).entries as SeedEntry[];
     expect(made).toMatchObject({ projectId: 'p1', startedAt: T0 - 60 * minute, endedAt: T0, note: 'spec.md · Inbox', tags: ['timeline'] });
@@ -78,7 +76,7 @@ describe('timeline against the database', () => {
     expect(await timeline.selectedLine.textContent()).toBe('2 selected · 0.1h');
     await timeline.project.selectOption({ label: 'Site' });
     await timeline.logButton.click();
-    await expect.poll(() => toast(shell)).toBe('Logged 0.1h from 2 blocks to Site.');
+    await shell.expectToast('Logged 0.1h from 2 blocks to Site.');
     await native.page.waitForTimeout(600);
     const made = (native.harness.storedDataSet().entries as SeedEntry[]).find((e) => e.tags.includes('timeline'))!;
     expect(made).toMatchObject({ startedAt: editor!.startedAt, endedAt: editor!.startedAt + 34 * 15_000, note: 'spec.md — Editor · npm test' });

@@ -72,7 +72,7 @@ for (const mode of modes) {
       await sheet.hours.fill('1.5');
       await sheet.note.fill('Review');
       await sheet.note.press('Enter');
-      await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe(`Logged 1.5h on ${berlinDate('2026-06-11')}.`);
+      await shell.expectToast(`Logged 1.5h on ${berlinDate('2026-06-11')}.`);
       expect(await sheet.footer.locator('td').allTextContents()).toEqual(['Weekly total', '', '1.25', '', '1.5', '', '', '']);
       expect(await page.getByText('Week total: 2.75h').count()).toBe(1);
       const made = (await saved()).entries.find((e) => e.note === 'Review')!;
@@ -80,7 +80,7 @@ for (const mode of modes) {
 
       await sheet.cell(berlinDate('2026-06-09'), 'filled').press('Enter');
       await expect.poll(() => shell.title()).toBe('Time Entries — brevlin — timesheet.db');
-      expect(await shell.toast.locator('span').first().textContent()).toBe('That cell already has time. Edit or delete its entries in Time Entries.');
+      expect(await shell.toastText()).toBe('That cell already has time. Edit or delete its entries in Time Entries.');
     });
 
     it('imports a calendar export once and logs a meeting from it', async () => {
@@ -89,7 +89,7 @@ for (const mode of modes) {
       await shell.waitLoaded();
       const sheet = new TimesheetPage(page);
       await sheet.importIcs('work.ics', googleExport);
-      await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe('Imported 4 calendar events.');
+      await shell.expectToast('Imported 4 calendar events.');
       await expect.poll(() => sheet.calendarEvents()).toEqual([
         'Mon 10:00 AMWeekly planning0.5h→ log',
         'Tue 03:00 PMQ2 review, budget; hiring1.3h→ log',
@@ -103,7 +103,7 @@ for (const mode of modes) {
       expect(await sheet.hours.inputValue()).toBe('1.25');
       expect(await sheet.note.inputValue()).toBe('Calendar: Q2 review, budget; hiring');
       await sheet.logButton.click();
-      await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe(`Logged 1.25h on ${berlinDate('2026-06-09')}.`);
+      await shell.expectToast(`Logged 1.25h on ${berlinDate('2026-06-09')}.`);
       const [made] = (await saved()).entries;
       expect(made).toMatchObject({ projectId: 'p1', note: 'Calendar: Q2 review, budget; hiring', startedAt: Date.parse('2026-06-09T07:00:00Z'), endedAt: Date.parse('2026-06-09T08:15:00Z') });
     });

@@ -44,11 +44,12 @@ describe('delete and undo', () => {
   it('deletes from the row button and restores from the toast', async () => {
     const shell = await openEntries();
     await plain.app.page.getByTitle('Delete entry').first().click();
-    await expect.poll(() => shell.toast.textContent()).toBe('Delete entryUndo');
+    await shell.expectToast('Delete entry');
+    expect(await shell.toastUndo.textContent()).toBe('Undo');
     await expect.poll(() => plain.app.page.getByTitle('Delete entry').count()).toBe(1);
     await expect.poll(() => storedIds(shell)).toHaveLength(1);
     await shell.toastUndo.click();
-    await expect.poll(() => shell.toast.textContent()).toBe('Restored.');
+    await shell.expectToast('Restored.');
     await expect.poll(() => storedIds(shell)).toEqual(['e1', 'e2']);
     const activity = (await shell.browserDataSet()).activity as { detail: string }[];
     expect(activity.map((a) => a.detail)).toEqual(['Undid: Delete entry']);
@@ -59,7 +60,8 @@ describe('delete and undo', () => {
     await plain.app.page.locator('body').click({ position: { x: 600, y: 5 } });
     await plain.app.page.keyboard.press('ArrowDown');
     await plain.app.page.keyboard.press('Delete');
-    await expect.poll(() => shell.toast.textContent()).toBe('Deleted entryUndo');
+    await shell.expectToast('Deleted entry');
+    expect(await shell.toastUndo.textContent()).toBe('Undo');
     await expect.poll(() => storedIds(shell)).toHaveLength(1);
     await plain.app.page.keyboard.press('Control+z');
     await expect.poll(() => storedIds(shell)).toEqual(['e1', 'e2']);
@@ -81,7 +83,8 @@ describe('delete and undo', () => {
   it('drops the undo once later work changed the data', async () => {
     const shell = await openEntries();
     await plain.app.page.getByTitle('Delete entry').first().click();
-    await expect.poll(() => shell.toast.textContent()).toBe('Delete entryUndo');
+    await shell.expectToast('Delete entry');
+    expect(await shell.toastUndo.textContent()).toBe('Undo');
     await plain.app.page.getByRole('button', { name: 'Today Ctrl+1' }).click();
     await plain.app.page.getByRole('button', { name: '▶ Start timer' }).click();
     await expect.poll(() => shell.strip.getAttribute('aria-label')).toBe('Timer running Site');

@@ -1,9 +1,7 @@
 // The accounting export from the invoices view, as a plain page and against the native side:
 // the downloaded file read back by Python's csv module and by LibreOffice Calc, and the toast.
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { readFileSync } from 'node:fs';
+import { afterEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { openNative, type NativeApp } from './support/modes';
 import { usePlainSite } from './support/plainSite';
@@ -11,16 +9,10 @@ import { libreOfficeCsv, pythonCsvRows, typedCsvCells } from './support/reports/
 import { seededSet, type SeedSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
 import { T0 } from './support/views/flows';
+import { useWorkFolder } from './support/workFolder';
 
 const day = 86_400_000;
-let work = '';
-
-beforeAll(() => {
-  work = mkdtempSync(join(tmpdir(), 'brevlin-e2e-xero-'));
-});
-afterAll(() => {
-  rmSync(work, { recursive: true, force: true });
-});
+const work = useWorkFolder('xero');
 
 function invoiceRecord(fields: Record<string, unknown>) {
   return { clientId: 'c1', issuedAt: T0 - 20 * day, dueAt: T0 + 10 * day, payments: [], creditNote: 0, taxRate: 10, taxLabel: 'GST', notes: '', ...fields };
@@ -72,13 +64,11 @@ const rows = [
 
 async function exportFile(page: Page, shell: ShellPage, name: string): Promise<string> {
   await shell.navItem('Invoices').click();
-  const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '↧ Export for Xero (CSV)' }).click()]);
+  const download = await shell.download(() => page.getByRole('button', { name: '↧ Export for Xero (CSV)' }).click());
   expect(download.suggestedFilename()).toBe('brevlin-xero-invoices-2026-06-10.csv');
-  const path = join(work, name);
+  const path = work.file(name);
   await download.saveAs(path);
-  await expect
-    .poll(() => shell.toast.locator('span').first().textContent())
-    .toBe(
+  await shell.expectToast(
       'Exported 2 invoice(s), 3 row(s). "$" maps to USD, but that symbol is used by several currencies. Confirm the client currency. · ' +
         "INV-0002: lines aren't quantity × rate (fixed fee?), so it was written as one row for the invoice total. · Invoice status and",
     );

@@ -1,5 +1,6 @@
 // A page model of the shell: what the user sees around every view.
-import type { Page } from 'playwright-core';
+import type { Download, Page } from 'playwright-core';
+import { expect } from 'vitest';
 
 export class ShellPage {
   constructor(readonly page: Page) {}
@@ -45,6 +46,24 @@ export class ShellPage {
   }
   get onboarding() {
     return this.page.locator('.ob-wrap');
+  }
+
+  /** The toast's message without its Undo button; null while no toast shows. */
+  async toastText(): Promise<string | null> {
+    const message = this.toast.locator('span').first();
+    return (await message.count()) === 0 ? null : message.textContent();
+  }
+
+  /** Waits until the toast's message is the text, or matches the pattern. */
+  async expectToast(text: string | RegExp): Promise<void> {
+    const shown = expect.poll(() => this.toastText());
+    await (typeof text === 'string' ? shown.toBe(text) : shown.toMatch(text));
+  }
+
+  /** Runs the action and returns the download it starts. */
+  async download(action: () => Promise<unknown>): Promise<Download> {
+    const [download] = await Promise.all([this.page.waitForEvent('download'), action()]);
+    return download;
   }
 
   title(): Promise<string> {

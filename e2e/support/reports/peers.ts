@@ -1,5 +1,5 @@
-// The programs that read the report's exports as a user's tools would: Python's csv module,
-// LibreOffice Calc (headless) and poppler's pdftotext.
+// The programs that read the report's exports as a user's tools would: Python's csv module
+// and LibreOffice Calc (headless).
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -90,9 +90,4 @@ export function libreOfficeCsv(workbookPath: string): string {
   } finally {
     rmSync(work, { recursive: true, force: true });
   }
-}
-
-/** The text poppler's pdftotext finds in a PDF. */
-export function pdfText(pdfPath: string): string {
-  return run('pdftotext', ['-layout', pdfPath, '-']);
 }

@@ -1,5 +1,4 @@
 // The reports view once an opened page shows it, in either mode.
-import { expect } from 'vitest';
 import type { Session } from '../browser';
 import { ShellPage } from '../shellPage';
 import { ReportsPage } from '../views/reportsPage';
@@ -18,6 +17,3 @@ export async function reportsOn(app: Session): Promise<ReportsApp> {
   return { reports, shell };
 }
 
-export async function toastIs(shell: ShellPage, text: string): Promise<void> {
-  await expect.poll(() => shell.toast.locator('span').first().textContent()).toBe(text);
-}

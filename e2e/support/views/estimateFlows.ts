@@ -3,7 +3,7 @@
 // draft invoice in the list; a recurring template marked due and built into a draft.
 import { expect } from 'vitest';
 import { entry, seededSet } from '../seed';
-import { T0, type Flow, type ViewsApp } from './flows';
+import { T0, type Flow } from './flows';
 import { InvoicesPage } from './invoicesPage';
 
 interface SavedEstimates {
@@ -14,9 +14,6 @@ interface SavedEstimates {
   settings: Record<string, unknown>;
 }
 
-async function toastIs(app: ViewsApp, text: string): Promise<void> {
-  await expect.poll(() => app.shell.toast.locator('span').first().textContent()).toBe(text);
-}
 
 export const estimateFlows: Flow[] = [
   {
@@ -36,11 +33,11 @@ export const estimateFlows: Flow[] = [
       await page.getByLabel('Line 2 rate').fill('40.03');
       await expect.poll(() => page.locator('.estimate-total').textContent()).toBe('Total $110');
       await page.getByRole('button', { name: 'Save estimate' }).click();
-      await toastIs(app, 'Estimate EST-2026-001 saved as draft.');
+      await app.shell.expectToast('Estimate EST-2026-001 saved as draft.');
       await list.button('EST-2026-001', 'Mark sent').click();
       await list.button('EST-2026-001', 'Accept').click();
       await list.button('EST-2026-001', 'Convert → Invoice').click();
-      await toastIs(app, 'Converted to invoice draft — see Invoices.');
+      await app.shell.expectToast('Converted to invoice draft — see Invoices.');
       await expect.poll(() => list.chip('INV-2026-0007').textContent()).toBe('DRAFT');
       expect(await list.row('INV-2026-0007').locator('td.num.mono').textContent()).toBe('$110');
       await app.shell.navItem('Estimates').click();
@@ -84,7 +81,7 @@ export const estimateFlows: Flow[] = [
       await expect.poll(() => row.locator('.chip').textContent()).toBe('DUE');
       expect(await row.locator('td').allTextContents()).toEqual(['Support retainerDUE', 'Acme', 'tracked time', 'every month', '2026-06-01', 'Build draft ✕']);
       await row.getByRole('button', { name: 'Build draft' }).click();
-      await toastIs(app, 'Draft INV-0003 created from 1 unbilled entry — review the lines, then send. Nothing sends itself.');
+      await app.shell.expectToast('Draft INV-0003 created from 1 unbilled entry — review the lines, then send. Nothing sends itself.');
       await expect.poll(() => row.locator('.chip').count()).toBe(0);
       expect(await row.locator('td').nth(4).textContent()).toBe('2026-07-01');
       await expect.poll(() => new InvoicesPage(page).chip('INV-0003').textContent()).toBe('DRAFT');

@@ -55,6 +55,22 @@ export function filledSet(at: number): SeedSet {
     total: Math.round(amount * 1.19),
     notes: '',
   });
+  const estimate = (id: string, number: string, clientId: string, status: string, issuedDaysAgo: number, lines: [string, number, number][], notes: string) => {
+    const subtotal = lines.reduce((sum, [, quantity, rate]) => sum + quantity * rate, 0);
+    return {
+      id,
+      number,
+      clientId,
+      issuedAt: at - issuedDaysAgo * day,
+      status,
+      lines: lines.map(([description, hours, rate]) => ({ description, hours, rate, amount: hours * rate })),
+      subtotal,
+      taxRate: 19,
+      taxLabel: 'VAT',
+      total: Math.round(subtotal * 1.19),
+      notes,
+    };
+  };
   return {
     ...set,
     clients,
@@ -67,35 +83,8 @@ export function filledSet(at: number): SeedSet {
       invoice('i1', 'INV-0001', 'c1', 'paid', 40, 400, [{ date: at - 30 * day, amount: 476, method: 'manual', ref: 'Transfer' }]),
     ],
     estimates: [
-      {
-        id: 's1',
-        number: 'EST-2026-001',
-        clientId: 'c2',
-        issuedAt: at - 5 * day,
-        status: 'sent',
-        lines: [
-          { description: 'Concept design', hours: 12, rate: 95, amount: 1140 },
-          { description: 'Model and renders', hours: 1, rate: 600, amount: 600 },
-        ],
-        subtotal: 1740,
-        taxRate: 19,
-        taxLabel: 'VAT',
-        total: 2071,
-        notes: 'Valid for 30 days.',
-      },
-      {
-        id: 's2',
-        number: 'EST-2026-002',
-        clientId: 'c1',
-        issuedAt: at - day,
-        status: 'draft',
-        lines: [{ description: 'Landing page', hours: 10, rate: 80, amount: 800 }],
-        subtotal: 800,
-        taxRate: 19,
-        taxLabel: 'VAT',
-        total: 952,
-        notes: '',
-      },
+      estimate('s1', 'EST-2026-001', 'c2', 'sent', 5, [['Concept design', 12, 95], ['Model and renders', 1, 600]], 'Valid for 30 days.'),
+      estimate('s2', 'EST-2026-002', 'c1', 'draft', 1, [['Landing page', 10, 80]], ''),
     ],
     expenses: [
       { id: 'x1', clientId: 'c2', projectId: 'p3', date: at - 2 * day - 8 * hour, description: 'Train to the site 🚆', amount: 64.5, billable: true, receiptName: 'ticket.pdf', invoicedId: null },

@@ -38,9 +38,6 @@ export interface Flow {
   run(app: ViewsApp): Promise<void>;
 }
 
-async function toastIs(app: ViewsApp, text: string): Promise<void> {
-  await expect.poll(() => app.shell.toast.locator('span').first().textContent()).toBe(text);
-}
 
 function noted(id: string, projectId: string, startedAt: number, hours: number, note: string, extra: Partial<SeedEntry> = {}): SeedEntry {
   return { ...entry(id, projectId, startedAt, hours), note, ...extra };
@@ -65,7 +62,7 @@ export const flows: Flow[] = [
       await wizard.next();
       await app.page.getByPlaceholder('2.5').fill('0');
       await wizard.logIt();
-      await toastIs(app, 'Hours need to be more than 0.');
+      await app.shell.expectToast('Hours need to be more than 0.');
       await app.page.getByPlaceholder('2.5').fill('2.5');
       await wizard.logIt();
 
@@ -73,7 +70,7 @@ export const flows: Flow[] = [
       await expect.poll(() => today.cellsOf(0)).toEqual(['Site', 'First entry', '2:30', '$250']);
       expect(await today.bigFigure.textContent()).toBe('$250');
       expect(await today.figureLine.textContent()).toBe('unbilled, all time · 2:30 billable');
-      await toastIs(app, 'That’s the loop. Time to invoice to paid. Welcome.');
+      await app.shell.expectToast('That’s the loop. Time to invoice to paid. Welcome.');
       const saved = await app.saved();
       expect(saved.clients.map((c) => c.name)).toEqual(['Acme']);
       expect(saved.projects.map((p) => [p.name, p.rate])).toEqual([['Site', 100]]);
@@ -100,20 +97,20 @@ export const flows: Flow[] = [
     async run(app) {
       const clients = new ClientsPage(app.page);
       await clients.add('Client name', 'Globex');
-      await toastIs(app, 'Client "Globex" added. Set its default rate in Projects.');
+      await app.shell.expectToast('Client "Globex" added. Set its default rate in Projects.');
       await clients.openTab(/^Projects/);
       await app.page.getByLabel('Client', { exact: true }).selectOption({ label: 'Globex' });
       await clients.add('Project name', 'Portal');
-      await toastIs(app, 'Project "Portal" added.');
+      await app.shell.expectToast('Project "Portal" added.');
       await clients.openTab(/^Tasks/);
       await app.page.getByLabel('Project', { exact: true }).selectOption({ label: 'Portal' });
       await clients.add('Task name e.g. Design review', 'Wireframes', '＋ Add task');
       await expect.poll(() => clients.row('Wireframes').count()).toBe(1);
       await clients.openTab(/^Projects/);
       await clients.row('Portal').getByTitle('Save as template').click();
-      await toastIs(app, 'Template "Portal" saved.');
+      await app.shell.expectToast('Template "Portal" saved.');
       await app.page.getByRole('button', { name: 'Portal', exact: true }).click();
-      await toastIs(app, 'Created from template "Portal".');
+      await app.shell.expectToast('Created from template "Portal".');
       await expect.poll(() => clients.row('Portal (copy)').locator('td').nth(1).textContent()).toBe('Acme');
       const saved = await app.saved();
       expect(saved.clients.map((c) => c.name)).toEqual(['Acme', 'Globex']);
@@ -184,15 +181,15 @@ export const flows: Flow[] = [
     async run(app) {
       const clients = new ClientsPage(app.page);
       await clients.row('Acme').getByRole('button', { name: '✕' }).click();
-      await toastIs(app, '"Acme" still has 2 unbilled items, 0 invoices, 0 estimates and 0 retainers. Delete or void them first.');
+      await app.shell.expectToast('"Acme" still has 2 unbilled items, 0 invoices, 0 estimates and 0 retainers. Delete or void them first.');
       expect(await clients.row('Acme').getByRole('button', { name: '✕' }).getAttribute('title')).toBe(
         '2 unbilled items, 0 invoices, 0 estimates, 0 retainers — resolve them first',
       );
       await clients.row('Empty').getByTitle('Delete client + its projects, entries and expenses').click();
-      await toastIs(app, 'Delete client + its projects, entries and expenses');
+      await app.shell.expectToast('Delete client + its projects, entries and expenses');
       await expect.poll(() => clients.row('Empty').count()).toBe(0);
       await app.shell.toastUndo.click();
-      await toastIs(app, 'Restored.');
+      await app.shell.expectToast('Restored.');
       await expect.poll(() => clients.row('Empty').count()).toBe(1);
       expect((await app.saved()).clients.map((c) => c.name)).toEqual(['Acme', 'Empty']);
     },
@@ -204,14 +201,14 @@ export const flows: Flow[] = [
     async run(app) {
       const entries = new EntriesPage(app.page);
       await entries.logManual({ Hours: '0' });
-      await toastIs(app, 'Pick a project, add hours more than 0.');
+      await app.shell.expectToast('Pick a project, add hours more than 0.');
       await entries.logManual({ Hours: '2', 'What did you do?': '  ' });
-      await toastIs(app, 'You want a note for each entry. Add one.');
+      await app.shell.expectToast('You want a note for each entry. Add one.');
       await entries.logManual({ Date: '', 'What did you do?': 'Review' });
-      await toastIs(app, 'Pick a valid date for the entry.');
+      await app.shell.expectToast('Pick a valid date for the entry.');
       expect(await entries.rows.count()).toBe(0);
       await entries.logManual({ Date: '2024-03-05', Hours: '2h', 'What did you do?': 'Review', Tags: 'a, b' });
-      await toastIs(app, 'Logged 2h.');
+      await app.shell.expectToast('Logged 2h.');
       await expect.poll(() => entries.row('Review').locator('td').nth(4).textContent()).toBe('2:00');
       expect(await entries.manualField('Hours').inputValue()).toBe('');
       const [made] = (await app.saved()).entries;
@@ -253,15 +250,15 @@ export const flows: Flow[] = [
       await expect.poll(() => entries.shownNotes()).toEqual(['beta', 'alpha', 'beta', 'billed', 'gamma', 'delta', 'old']);
 
       await entries.row('alpha').getByTitle('Delete entry').click();
-      await toastIs(app, 'Delete entry');
+      await app.shell.expectToast('Delete entry');
       await expect.poll(() => entries.checkbox('alpha').count()).toBe(0);
       await app.shell.toastUndo.click();
-      await toastIs(app, 'Restored.');
+      await app.shell.expectToast('Restored.');
       await expect.poll(() => entries.checkbox('alpha').count()).toBe(1);
 
       await entries.row('gamma').click({ button: 'right' });
       await app.page.getByRole('menuitem', { name: 'Delete entry' }).click();
-      await toastIs(app, 'Deleted entry');
+      await app.shell.expectToast('Deleted entry');
       await expect.poll(() => entries.checkbox('gamma').count()).toBe(0);
 
       await app.page.getByRole('button', { name: 'Invoice selected Ctrl+I' }).click();
@@ -293,7 +290,7 @@ export const flows: Flow[] = [
       await expect.poll(() => entries.row('beta').getAttribute('class')).toBe('row-selected');
       expect(await entries.row('alpha').getAttribute('class')).toBeNull();
       await app.page.keyboard.press('Delete');
-      await toastIs(app, 'Deleted entry');
+      await app.shell.expectToast('Deleted entry');
       await expect.poll(() => entries.shownNotes()).toEqual(['alpha']);
       expect((await app.saved()).entries.map((e) => e.note)).toEqual(['alpha']);
     },
@@ -317,7 +314,7 @@ export const flows: Flow[] = [
       await expect.poll(() => app.shell.strip.getAttribute('aria-label')).toBe('Timer running Gig');
       await clients.row('Side').getByTitle('Delete client + its projects, entries and expenses').click();
       await expect.poll(() => app.shell.strip.getAttribute('aria-label')).toBe('No timer running');
-      await toastIs(app, 'Delete client + its projects, entries and expenses');
+      await app.shell.expectToast('Delete client + its projects, entries and expenses');
       const deleted = await app.saved();
       expect(deleted.clients.map((c) => c.name)).toEqual(['Acme']);
       expect(deleted.entries ?? []).toEqual([]);

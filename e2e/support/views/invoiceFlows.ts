@@ -28,9 +28,6 @@ async function saved(app: ViewsApp): Promise<SavedBilling> {
   return (await app.saved()) as unknown as SavedBilling;
 }
 
-async function toastIs(app: ViewsApp, text: string): Promise<void> {
-  await expect.poll(() => app.shell.toast.locator('span').first().textContent()).toBe(text);
-}
 
 function billingSet(extra: Partial<SeedSet> = {}): SeedSet {
   const set = seededSet({ currency: '$', invoicePrefix: 'INV-', nextInvoiceNumber: 1, taxRate: 10, dueDays: 14 });
@@ -74,7 +71,7 @@ export const invoiceFlows: Flow[] = [
       await expect.poll(() => view.builderSub.textContent()).toBe('1 line from 2 selected entries');
       await expect.poll(() => view.totalDue.textContent()).toBe('$308');
       await app.page.getByRole('button', { name: 'Create draft invoice' }).click();
-      await toastIs(app, 'Draft INV-0001 created ($308). Find it under Invoices.');
+      await app.shell.expectToast('Draft INV-0001 created ($308). Find it under Invoices.');
       await expect.poll(() => view.chip('INV-0001').textContent()).toBe('DRAFT');
       await view.button('INV-0001', 'Mark sent').click();
       await expect.poll(() => view.chip('INV-0001').textContent()).toBe('SENT');
@@ -117,7 +114,7 @@ export const invoiceFlows: Flow[] = [
       const view = new InvoicesPage(app.page);
       expect(await view.chip('INV-0007').textContent()).toBe('OVERDUE');
       await view.row('INV-0007').getByTitle('Void invoice — releases its entries back to unbilled').click();
-      await toastIs(app, 'Invoice INV-0007 voided — its entries are unbilled again.');
+      await app.shell.expectToast('Invoice INV-0007 voided — its entries are unbilled again.');
       await expect.poll(() => view.chip('INV-0007').textContent()).toBe('VOID');
       await app.shell.navItem('Time Entries').click();
       const box = app.page.getByLabel('Select Homepage', { exact: true });

@@ -1,5 +1,6 @@
 // A page model of the reports view.
 import type { Download, Page } from 'playwright-core';
+import { ShellPage } from '../shellPage';
 
 export class ReportsPage {
   constructor(readonly page: Page) {}
@@ -58,7 +59,6 @@ export class ReportsPage {
 
   /** Clicks an export and waits for the download it starts. */
   async download(label: '↧ Export CSV' | '↧ Export XLS' | '↧ PDF / print'): Promise<Download> {
-    const [download] = await Promise.all([this.page.waitForEvent('download'), this.exportButton(label).click()]);
-    return download;
+    return new ShellPage(this.page).download(() => this.exportButton(label).click());
   }
 }
