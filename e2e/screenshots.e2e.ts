@@ -32,7 +32,7 @@ interface Shot {
   set: () => SeedSet;
   /** Brings the view on screen. */
   show: (page: Page, shell: ShellPage) => Promise<void>;
-  /** Further screenshots of a long view, each scrolled to the heading that names its part. */
+  /** Further screenshots of a long view, each with the heading that names its part scrolled to the middle. */
   parts?: readonly (readonly [suffix: string, heading: string])[];
 }
 
@@ -100,6 +100,25 @@ const shots: Shot[] = [
   { name: 'expenses', set: filled, show: nav('Expenses') },
   { name: 'reports', set: filled, show: nav('Reports'), parts: [['by-client', 'By client'], ['costs', 'Cost vs revenue']] },
   { name: 'settings', set: filled, show: nav('Settings'), parts: settingsParts },
+  // What a user meets in these views beyond the view itself.
+  {
+    name: 'invoice-menu',
+    set: filled,
+    show: async (page, shell) => {
+      await shell.navItem('Invoices').click();
+      await page.locator('tr', { hasText: 'INV-0002' }).click({ button: 'right', position: { x: 40, y: 10 } });
+      await page.locator('.ctx-menu').waitFor();
+    },
+  },
+  {
+    name: 'settings-clear-log',
+    set: filled,
+    show: async (page, shell) => {
+      await shell.navItem('Settings').click();
+      await button('Clear log')(page);
+      await page.getByRole('button', { name: 'Confirm clear', exact: true }).evaluate((el) => el.scrollIntoView({ block: 'center' }));
+    },
+  },
 ];
 
 /** Text cut off without an ellipsis, or a word broken over two lines, on screen. */
@@ -176,7 +195,7 @@ describe('screenshots of the built views', () => {
         await app.page
           .locator('h2, .sectlabel', { hasText: heading })
           .first()
-          .evaluate((el) => el.scrollIntoView({ block: 'start' }));
+          .evaluate((el) => el.scrollIntoView({ block: 'center' }));
         await shoot(app.page, `${name}-${suffix}-${scheme}.png`);
       }
     },
