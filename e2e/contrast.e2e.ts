@@ -1,7 +1,8 @@
 // Text drawn in the persona's accent reads at WCAG AA (4.5:1) for every persona in both
 // colour schemes: the wordmark dot, section labels, the running row and the live strip's
 // time, the accent buttons and badges, the current onboarding step, and in the reports and
-// settings views their section labels and a thin margin.
+// settings views their section labels and a thin margin; and the warning colour of a menu's
+// destructive item.
 import type { Locator } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { personas } from '../ui/model/personaList';
@@ -9,6 +10,7 @@ import { textContrast } from './support/contrast';
 import { usePlainSite } from './support/plainSite';
 import { emptySet, entry, seededSet } from './support/seed';
 import { ShellPage } from './support/shellPage';
+import { filledSet } from './support/views/filledSet';
 
 const T0 = Date.parse('2026-06-10T08:00:00Z');
 const AA = 4.5;
@@ -83,6 +85,19 @@ describe('accent text contrast', () => {
     for (const scheme of schemes) {
       await page.emulateMedia({ colorScheme: scheme });
       expectReadable(scheme, await ratiosOf(settings));
+    }
+  });
+
+  it('the invoice menu\'s destructive item in both schemes', async () => {
+    const app = await plain.open(filledSet(T0), { clockAt: new Date(T0) });
+    const page = app.page;
+    const shell = new ShellPage(page);
+    await shell.waitLoaded();
+    await shell.navItem('Invoices').click();
+    await page.locator('tr', { hasText: 'INV-0002' }).click({ button: 'right', position: { x: 40, y: 10 } });
+    for (const scheme of schemes) {
+      await page.emulateMedia({ colorScheme: scheme });
+      expectReadable(scheme, await ratiosOf({ 'void invoice': page.locator('.ctx-menu button.danger', { hasText: 'Void invoice' }) }));
     }
   });
 
