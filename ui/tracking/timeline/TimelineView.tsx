@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { memo, useCallback, useMemo, useState } from 'react';
 import { toDayString } from '../../model/days';
 import { hasNativeBridge } from '../../model/bridge';
 import type { mutateDataSet } from '../../model/store';
@@ -15,8 +15,12 @@ export interface TimelineViewProps {
   mutate: typeof mutateDataSet;
 }
 
-/** The captured window timeline of one day, turned into time a few blocks at a time. */
-export function TimelineView({ db, mutate }: TimelineViewProps) {
+/**
+ * The captured window timeline of one day, turned into time a few blocks at a time. Drawn
+ * again only when its props change, not at the root's every-second tick: the day's blocks and
+ * the project list are long.
+ */
+export const TimelineView = memo(function TimelineView({ db, mutate }: TimelineViewProps) {
   const [day, setDay] = useState(() => toDayString());
   const [selection, setSelection] = useState<ReadonlySet<RecordId>>(() => new Set());
   const [projectId, setProjectId] = useState('');
@@ -25,6 +29,18 @@ export function TimelineView({ db, mutate }: TimelineViewProps) {
   useTimelineRefresh(on && hasNativeBridge());
 
   const blocks = useMemo(() => dayBlocks(db.timeline, day), [db.timeline, day]);
+  // The same elements while the projects stay, so a new timeline leaves the picker alone.
+  const projectOptions = useMemo(
+    () =>
+      db.projects
+        .filter((p) => !p.archived)
+        .map((p) => (
+          <option key={p.id} value={p.id}>
+            {p.name}
+          </option>
+        )),
+    [db.projects],
+  );
   const ticked = useMemo(() => blocks.filter((b) => selection.has(b.id)), [blocks, selection]);
   const toggle = useCallback(
     (id: RecordId) =>
@@ -42,7 +58,6 @@ export function TimelineView({ db, mutate }: TimelineViewProps) {
 
   if (!on) return <TimelineOff intervalSec={Number(db.settings.timelineIntervalSec) || 15} onEnable={() => setEnabled(true)} />;
 
-  const active = db.projects.filter((p) => !p.archived);
   const logBlocksAsEntry = () => {
     const entry = entryFromBlocks(ticked, projectId, note);
     if ('error' in entry) {
@@ -88,11 +103,7 @@ export function TimelineView({ db, mutate }: TimelineViewProps) {
             </span>
             <select aria-label="Project" value={projectId} onChange={(e) => setProjectId(e.target.value)}>
               <option value="">Pick project…</option>
-              {active.map((p) => (
-                <option key={p.id} value={p.id}>
-                  {p.name}
-                </option>
-              ))}
+              {projectOptions}
             </select>
             <input aria-label="Note" placeholder="Note (optional)" value={note} onChange={(e) => setNote(e.target.value)} />
             <button type="button" className="btn primary" disabled={selection.size === 0 || projectId === ''} onClick={logBlocksAsEntry}>
@@ -109,4 +120,4 @@ export function TimelineView({ db, mutate }: TimelineViewProps) {
       </div>
     </div>
   );
-}
+});
