@@ -1,12 +1,14 @@
 // With the benchmark data set (30,000 entries, 3,000 calendar events) and 6,000 timeline
 // blocks on one day in the real database, the timesheet draws and changes the week, and the
-// timeline draws the day, within one frame's budget of script time; the timeline's 5-second
-// refresh keeps the reader's place and ticks.
+// timeline draws the day and refreshes it every 5 seconds, within one frame's budget of
+// script time; the refresh keeps the reader's place and ticks.
 import { execFileSync } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openLargeSet } from './support/largeSet';
 import type { NativeApp } from './support/modes';
+import { threadClock } from './support/threadTime';
 import { bestOf, pressAndTime, timeAction } from './support/timings';
+import { takeRefreshClock, timeNextRefresh } from './support/views/timelineRefresh';
 import { TimelinePage } from './support/views/timelinePage';
 import { TimesheetPage } from './support/views/timesheetPage';
 
@@ -93,7 +95,7 @@ describe('30,000 entries, 3,000 events and 6,000 blocks on one day', () => {
     expect(bestOf('timeline, draw', draw)).toBeLessThan(frameBudgetMs);
   });
 
-  it('keeps the scroll position and the ticks through the 5-second refresh', async () => {
+  it('refreshes within a frame, keeping the scroll position and the ticks', async () => {
     const timeline = new TimelinePage(app.page);
     await app.page.keyboard.press('Control+6');
     await timeline.rows.first().waitFor();
@@ -115,17 +117,33 @@ describe('30,000 entries, 3,000 events and 6,000 blocks on one day', () => {
     const ticked = timeline.rows.nth(8).locator('input[type=checkbox]');
     await ticked.dispatchEvent('click');
     expect(await ticked.isChecked()).toBe(true);
+    await takeRefreshClock(app.page);
+    const threadMs = await threadClock(app.page);
+    const moved: number[] = [];
+    const kept: number[] = [];
+    const otherSteps: number[] = [];
     const summaries = new Set<string | null>();
     for (let round = 0; round < 6; round++) {
       const before = await timeline.summary.textContent();
       // 0.1 h more each time: the summary shows that the refresh took the set.
       extendLastBlock(360_000);
-      await expect.poll(() => timeline.summary.textContent(), { timeout: 12_000 }).not.toBe(before);
-      summaries.add(await timeline.summary.textContent());
+      const taken = await timeNextRefresh(app.page, threadMs);
+      const after = await timeline.summary.textContent();
+      expect(after).not.toBe(before);
+      summaries.add(after);
+      // Nothing has moved since: the next refresh leaves the set as it is.
+      const still = await timeNextRefresh(app.page, threadMs);
+      expect(await timeline.summary.textContent()).toBe(after);
+      moved.push(taken.refresh);
+      kept.push(still.refresh);
+      otherSteps.push(...taken.quiet, ...still.quiet);
       expect(await app.page.evaluate(() => window.scrollY)).toBe(scrollY);
       expect(await timeline.rows.first().getAttribute('data-row')).toBe(firstDrawn);
       expect(await ticked.isChecked()).toBe(true);
     }
     expect(summaries.size).toBe(6);
+    bestOf('timeline, a quarter second without a refresh', otherSteps);
+    expect(bestOf('timeline, refresh that takes a moved timeline', moved)).toBeLessThan(frameBudgetMs);
+    expect(bestOf('timeline, refresh with nothing moved', kept)).toBeLessThan(frameBudgetMs);
   }, 120_000);
 });

@@ -109,7 +109,7 @@ interface TaskScheduler {
 // Waits until the page has done the work its last input set off, rendering included: a
 // background task runs only once no other task is waiting (the page's fake clock leaves
 // the browser's own scheduler alone).
-function settled(page: Page): Promise<void> {
+export function settled(page: Page): Promise<void> {
   return page.evaluate(() => (window as unknown as TaskScheduler).scheduler.postTask(() => undefined, { priority: 'background' }));
 }
 

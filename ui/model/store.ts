@@ -95,10 +95,11 @@ export function replaceDataSet(db: DataSet, save = true): void {
  * Swaps in `blocks` as the set's timeline and tells every subscriber, without a save: only the
  * native sampler writes the timeline and no save carries it, so a fresh copy from the file
  * leaves every change of the page in place. The rest of the set is shared with the previous
- * one; `blocks` become part of the frozen set.
+ * one; `blocks` become part of the frozen set (a list frozen already is not walked again).
  */
-export function replaceTimeline(blocks: TimelineBlock[]): void {
-  current = freeze({ ...current, timeline: blocks }, true);
+export function replaceTimeline(blocks: readonly TimelineBlock[]): void {
+  // The set's lists are typed as the changes made through drafts see them; this one is frozen.
+  current = freeze({ ...current, timeline: blocks as TimelineBlock[] }, true);
   notify();
 }
 

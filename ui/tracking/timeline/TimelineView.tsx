@@ -7,7 +7,7 @@ import type { DataSet, RecordId } from '../../model/types';
 import { appendEntry } from '../manualEntry';
 import { TimelineBlocks } from './TimelineBlocks';
 import { TimelineOff } from './TimelineOff';
-import { blockHours, dayBlocks, entryFromBlocks, loggedBlocksToast } from './timelineDay';
+import { blockHours, dayBlocks, entryFromBlocks, loggedBlocksToast, tickedBlocks } from './timelineDay';
 import { useTimelineRefresh } from './useTimelineRefresh';
 
 export interface TimelineViewProps {
@@ -41,7 +41,8 @@ export const TimelineView = memo(function TimelineView({ db, mutate }: TimelineV
         )),
     [db.projects],
   );
-  const ticked = useMemo(() => blocks.filter((b) => selection.has(b.id)), [blocks, selection]);
+  const ticked = useMemo(() => tickedBlocks(blocks, selection), [blocks, selection]);
+  const hours = useMemo(() => blockHours(blocks), [blocks]);
   const toggle = useCallback(
     (id: RecordId) =>
       setSelection((s) => {
@@ -76,7 +77,7 @@ export const TimelineView = memo(function TimelineView({ db, mutate }: TimelineV
         <div>
           <h1>Timeline</h1>
           <div className="sub">
-            Private, on-device — {blockHours(blocks).toFixed(1)}h captured today · {blocks.length} blocks
+            Private, on-device — {hours.toFixed(1)}h captured today · {blocks.length} blocks
           </div>
         </div>
         <div style={{ display: 'flex', gap: 8, alignItems: 'center' }}>

@@ -92,6 +92,7 @@ describe('refreshTimeline', () => {
     expect(after.timeline).toEqual(longer);
     // Only the longer last block travelled; the earlier one is the page's own.
     expect(after.timeline[0]).toBe(before.timeline[0]);
+    expect(Object.isFrozen(after.timeline)).toBe(true);
     expect(Object.isFrozen(after.timeline[1])).toBe(true);
     for (const name of ['entries', 'projects', 'clients', 'settings'] as const) expect(after[name]).toBe(before[name]);
     await vi.advanceTimersByTimeAsync(store.saveDelayMs);

@@ -1,5 +1,6 @@
 // One 5-second refresh of the timeline view. Contract: page thread only; needs the native
 // bridge.
+import { freeze } from 'immer';
 import { adoptCompanionRows } from '../../model/adoptCompanionRows';
 import { invokeNative } from '../../model/bridge';
 import { normalizeDataSet } from '../../model/normalize';
@@ -15,8 +16,8 @@ function isObject(value: unknown): value is Record<string, unknown> {
 }
 
 interface TimelineRead {
-  /** The stored blocks sent, or null when the stored signature is the one asked with. */
-  blocks: TimelineBlock[] | null;
+  /** The stored blocks sent (frozen), or null when the stored signature is the one asked with. */
+  blocks: readonly TimelineBlock[] | null;
   /** Set when `blocks` are only those that do not end before this (the asked latest end). */
   since: number | null;
   /** The stored blocks' signature. */
@@ -36,28 +37,32 @@ async function readTimeline(signature: string): Promise<TimelineRead | null> {
   const loaded = normalizeDataSet({ clients: reply.clients, projects: reply.projects, entries: reply.entries, timeline: reply.timeline });
   adoptCompanionRows(requested, loaded);
   return {
-    blocks: Array.isArray(reply.timeline) ? loaded.timeline : null,
+    // Frozen now, as the set's timeline will be: a frozen list's signature is worked out once,
+    // and the swap finds nothing left to freeze.
+    blocks: Array.isArray(reply.timeline) ? freeze(loaded.timeline, true) : null,
     since: typeof reply.timelineSince === 'number' ? reply.timelineSince : null,
     signature: reply.timelineSignature,
   };
 }
 
 /**
- * `base` with each of `changed` in place of the block of its id and the rest appended. Only a
- * block that does not end before `since` can have changed, so only those are looked up.
+ * `base` with each of `changed` in place of the block of its id and the rest appended, frozen
+ * as the set's timeline is. Only a block that does not end before `since` can have changed, so
+ * only those are looked up.
  */
-function laidOver(base: readonly TimelineBlock[], changed: readonly TimelineBlock[], since: number): TimelineBlock[] {
+function laidOver(base: readonly TimelineBlock[], changed: readonly TimelineBlock[], since: number): readonly TimelineBlock[] {
   const at = new Map<string, number>();
-  base.forEach((b, i) => {
-    if (!(typeof b.endedAt === 'number' && b.endedAt < since)) at.set(b.id, i);
-  });
+  for (let i = 0; i < base.length; i++) {
+    const block = base[i]!;
+    if (!(typeof block.endedAt === 'number' && block.endedAt < since)) at.set(block.id, i);
+  }
   const out = base.slice();
   for (const block of changed) {
     const i = at.get(block.id);
     if (i === undefined) out.push(block);
     else out[i] = block;
   }
-  return out;
+  return Object.freeze(out);
 }
 
 /**

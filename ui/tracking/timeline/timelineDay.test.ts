@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { TimelineBlock } from '../../model/types';
-import { blockDurationText, dayBlocks, dayRange, entryFromBlocks, loggedBlocksToast, timelineSignature } from './timelineDay';
+import { blockDurationText, blockHours, dayBlocks, dayRange, entryFromBlocks, loggedBlocksToast, tickedBlocks, timelineSignature } from './timelineDay';
 
 const local = (y: number, m: number, d: number, h = 0, min = 0, s = 0) => new Date(y, m - 1, d, h, min, s).getTime();
 const block = (id: string, startedAt: number, minutes: number, title = id, app = 'Editor'): TimelineBlock => ({
@@ -44,6 +44,30 @@ describe('dayBlocks', () => {
     expect(dayBlocks(timeline, '2026-10-26').map((b) => b.id)).toEqual([]);
     expect(dayBlocks(timeline, '2026-10-24').map((b) => b.id)).toEqual(['before']);
   });
+
+  it.each([
+    ['in the sampler’s order', ['early', 'twin1', 'twin2', 'noon']],
+    ['out of order', ['noon', 'twin1', 'early', 'twin2']],
+  ])('keeps blocks that start together in their order, the list given %s', (_, order) => {
+    const at = local(2026, 6, 10, 9);
+    const all = { early: block('early', at - 60_000, 1), twin1: block('twin1', at, 1), twin2: block('twin2', at, 3), noon: block('noon', local(2026, 6, 10, 12), 5) };
+    const timeline = order.map((id) => all[id as keyof typeof all]);
+    expect(dayBlocks(timeline, '2026-06-10').map((b) => b.id)).toEqual(['early', 'twin1', 'twin2', 'noon']);
+  });
+});
+
+describe('tickedBlocks and blockHours', () => {
+  const day = [block('a', local(2026, 6, 10, 9), 30), block('b', local(2026, 6, 10, 10), 15), block('c', local(2026, 6, 10, 11), 45)];
+
+  it.each([
+    ['nothing ticked', [], [], 0],
+    ['ticks in another order than the blocks', ['c', 'a'], ['a', 'c'], 1.25],
+    ['a tick on another day', ['elsewhere', 'b'], ['b'], 0.25],
+  ])('%s', (_, ids, shown, hours) => {
+    const ticked = tickedBlocks(day, new Set(ids));
+    expect(ticked.map((b) => b.id)).toEqual(shown);
+    expect(blockHours(ticked)).toBe(hours);
+  });
 });
 
 describe('blockDurationText and timelineSignature', () => {
@@ -59,6 +83,15 @@ describe('blockDurationText and timelineSignature', () => {
     expect(timelineSignature([])).toBe('0:0');
     expect(timelineSignature([block('a', 1000, 1), block('b', 0, 10)])).toBe('2:600000');
     expect(timelineSignature([{ ...block('a', 0, 1), endedAt: undefined as unknown as number }])).toBe('1:0');
+  });
+
+  it('reads a list that can still change anew, and a frozen one as it was', () => {
+    const open = [block('a', 0, 1)];
+    expect(timelineSignature(open)).toBe('1:60000');
+    open.push(block('b', 0, 2));
+    expect(timelineSignature(open)).toBe('2:120000');
+    const frozen = Object.freeze([block('a', 0, 1), block('b', 0, 3)]);
+    expect(timelineSignature(frozen)).toBe('2:180000');
   });
 });
 

@@ -12,11 +12,31 @@ export function dayRange(day: DayText): { start: EpochMs; end: EpochMs } | null 
   return { start, end: addLocalDays(start, 1) };
 }
 
+// The passes below walk a whole day's blocks (thousands) at every refresh that moved: plain
+// loops without a call per block, and the day, gathered in the sampler's order (by start), is
+// sorted only when that order was broken.
+
 /** The blocks that start on the day, earliest first. */
 export function dayBlocks(timeline: readonly TimelineBlock[], day: DayText): TimelineBlock[] {
   const range = dayRange(day);
   if (!range) return [];
-  return timeline.filter((b) => b.startedAt >= range.start && b.startedAt < range.end).sort((a, b) => a.startedAt - b.startedAt);
+  const out: TimelineBlock[] = [];
+  let inOrder = true;
+  for (let i = 0; i < timeline.length; i++) {
+    const block = timeline[i]!;
+    if (block.startedAt < range.start || block.startedAt >= range.end) continue;
+    if (out.length > 0 && block.startedAt < out[out.length - 1]!.startedAt) inOrder = false;
+    out.push(block);
+  }
+  return inOrder ? out : out.sort((a, b) => a.startedAt - b.startedAt);
+}
+
+/** The blocks whose id is in `selection`, in their order. */
+export function tickedBlocks(blocks: readonly TimelineBlock[], selection: ReadonlySet<RecordId>): TimelineBlock[] {
+  const out: TimelineBlock[] = [];
+  if (selection.size === 0) return out;
+  for (let i = 0; i < blocks.length; i++) if (selection.has(blocks[i]!.id)) out.push(blocks[i]!);
+  return out;
 }
 
 function blockMs(block: TimelineBlock): number {
@@ -25,7 +45,9 @@ function blockMs(block: TimelineBlock): number {
 
 /** The blocks' summed length in hours. */
 export function blockHours(blocks: readonly TimelineBlock[]): Hours {
-  return blocks.reduce((sum, b) => sum + blockMs(b), 0) / hourMs;
+  let ms = 0;
+  for (let i = 0; i < blocks.length; i++) ms += blockMs(blocks[i]!);
+  return ms / hourMs;
 }
 
 /** "<1m" under 0.02 hours (72 seconds), else the hours with one decimal. */
@@ -34,11 +56,22 @@ export function blockDurationText(block: TimelineBlock): string {
   return hours < 0.02 ? '<1m' : `${hours.toFixed(1)}h`;
 }
 
+// A frozen list never changes, so its signature is worked out once: the refresh asks with the
+// set's every 5 seconds.
+const signatures = new WeakMap<readonly TimelineBlock[], string>();
+
 /** Count and latest end: a new block or a longer last one changes it. */
 export function timelineSignature(blocks: readonly TimelineBlock[]): string {
+  const known = signatures.get(blocks);
+  if (known !== undefined) return known;
   let latest = 0;
-  for (const b of blocks) latest = Math.max(latest, typeof b.endedAt === 'number' ? b.endedAt : 0);
-  return `${blocks.length}:${blocks.length === 0 ? 0 : latest}`;
+  for (let i = 0; i < blocks.length; i++) {
+    const end = blocks[i]!.endedAt;
+    latest = Math.max(latest, typeof end === 'number' ? end : 0);
+  }
+  const signature = `${blocks.length}:${blocks.length === 0 ? 0 : latest}`;
+  if (Object.isFrozen(blocks)) signatures.set(blocks, signature);
+  return signature;
 }
 
 export const pickProjectToast = 'Pick a project first.';
