@@ -4,6 +4,7 @@ import { newInvoice } from '../model/newInvoice';
 import { clientCurrency } from '../model/projectCurrency';
 import { billedLines, unbilledExpensesOfClient } from '../model/unbilled';
 import type { DataSet, Expense, Invoice, InvoiceLine, Percent, RecordId, TimeEntry } from '../model/types';
+import { isFrozenValue } from '../model/frozen';
 
 export interface BuilderPreview {
   /** The picked entries that can be billed, in the selection's order. */
@@ -27,7 +28,7 @@ function entryIndex(entries: readonly TimeEntry[]): Map<RecordId, TimeEntry> {
   if (!index) {
     index = new Map();
     for (const entry of entries) if (!index.has(entry.id)) index.set(entry.id, entry);
-    if (Object.isFrozen(entries)) entryIndexes.set(entries, index);
+    if (isFrozenValue(entries)) entryIndexes.set(entries, index);
   }
   return index;
 }

@@ -1,5 +1,6 @@
 // A client can only be deleted once nothing billable or billed hangs off it.
 import type { Client, DataSet, RecordId } from '../model/types';
+import { isFrozenValue } from '../model/frozen';
 
 export interface ClientDependents {
   /** Uninvoiced entries (billable or not) plus uninvoiced expenses. */
@@ -53,7 +54,7 @@ function allDependents(db: DataSet): Map<RecordId, ClientDependents> {
     const counted = of(retainer.clientId);
     if (counted) counted.retainers++;
   }
-  if (Object.isFrozen(db)) cache.set(db, counts);
+  if (isFrozenValue(db)) cache.set(db, counts);
   return counts;
 }
 

@@ -3,12 +3,13 @@
 // (their rates) and the billing step stay the same.
 import { entryValue, roundingStepMinutes } from './rates';
 import type { Amount, DataSet, Project, TimeEntry } from './types';
+import { isFrozenValue } from './frozen';
 
 const caches = new WeakMap<readonly Project[], { step: number; values: WeakMap<TimeEntry, Amount> }>();
 
 /** `entryValue`, from the cache when the projects array and the entry are frozen. */
 export function cachedEntryValue(db: DataSet, entry: TimeEntry): Amount {
-  if (!Object.isFrozen(db.projects) || !Object.isFrozen(entry)) return entryValue(db, entry);
+  if (!isFrozenValue(db.projects) || !isFrozenValue(entry)) return entryValue(db, entry);
   const step = roundingStepMinutes(db);
   let cache = caches.get(db.projects);
   if (!cache || cache.step !== step) {

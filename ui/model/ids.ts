@@ -1,5 +1,6 @@
 import { isDraft, original } from 'immer';
 import type { RecordId } from './types';
+import { isFrozenValue } from './frozen';
 
 interface WithId {
   readonly id: RecordId;
@@ -19,7 +20,7 @@ function idsOf(collection: readonly WithId[]): ReadonlySet<RecordId> {
   const base: readonly WithId[] = isDraft(collection)
     ? (original(collection as WithId[]) ?? [])
     : collection;
-  if (!Object.isFrozen(base)) return new Set(base.map((r) => r.id));
+  if (!isFrozenValue(base)) return new Set(base.map((r) => r.id));
   let ids = idsOfFrozen.get(base);
   if (!ids) {
     ids = new Set(base.map((r) => r.id));

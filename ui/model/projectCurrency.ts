@@ -2,6 +2,7 @@
 import { cachedEntryValue } from './entryValues';
 import { unbilledEntries } from './unbilled';
 import type { Amount, DataSet, Project, RecordId, TimeEntry } from './types';
+import { isFrozenValue } from './frozen';
 
 /** The symbol of a client, else the settings' currency. */
 export function clientCurrency(db: DataSet, clientId: RecordId | null | undefined): string {
@@ -30,7 +31,7 @@ export function projectCurrencies(db: DataSet): ReadonlyMap<RecordId, string> {
   const currencies = new Map(
     db.projects.map((p) => [p.id, ofClient.get(p.clientId) ?? db.settings.currency] as const),
   );
-  if (Object.isFrozen(db.projects)) currenciesCache.set(db.projects, { db, currencies });
+  if (isFrozenValue(db.projects)) currenciesCache.set(db.projects, { db, currencies });
   return currencies;
 }
 
@@ -48,7 +49,7 @@ export function unbilledByClient(db: DataSet): Map<RecordId, Amount> {
     if (clientId === undefined) continue;
     totals.set(clientId, (totals.get(clientId) ?? 0) + cachedEntryValue(db, entry));
   }
-  if (Object.isFrozen(db.entries)) byClientCache.set(db.entries, { db, totals });
+  if (isFrozenValue(db.entries)) byClientCache.set(db.entries, { db, totals });
   return totals;
 }
 

@@ -2,6 +2,7 @@ import { roundHalfUp } from './decimal';
 import { dayStartMs } from './days';
 import { readOnlySnapshot } from './snapshot';
 import type { DataSet, DurationMs, EpochMs, Hours, Project, RatePerHour, TimeEntry } from './types';
+import { isFrozenValue } from './frozen';
 
 interface RateSteps {
   rate: RatePerHour;
@@ -35,7 +36,7 @@ function projectIndex(given: readonly Project[]): Map<string, RateSteps> {
   // Inside a change the projects are a draft: an untouched one reads as its frozen original,
   // indexed once; an edited one as a snapshot of its current state.
   const projects = readOnlySnapshot(given);
-  if (!Object.isFrozen(projects)) return buildIndex(projects);
+  if (!isFrozenValue(projects)) return buildIndex(projects);
   let index = indexes.get(projects);
   if (!index) {
     index = buildIndex(projects);

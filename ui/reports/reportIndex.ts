@@ -3,6 +3,7 @@
 // its index stays valid while the projects and the billing step stay the same.
 import { billableSteps, rateAt, roundingStepMinutes } from '../model/rates';
 import type { DataSet, Project, RatePerHour, RecordId } from '../model/types';
+import { isFrozenValue } from '../model/frozen';
 
 /** A project id the entries name, with its project when it still exists. */
 export interface ProjectKey {
@@ -87,7 +88,7 @@ export function reportIndex(db: DataSet): ReportIndex {
   const cached = cache.get(db.entries);
   if (cached && cached.projects === db.projects && cached.stepMinutes === roundingStepMinutes(db)) return cached.index;
   const index = buildIndex(db);
-  if (Object.isFrozen(db.entries) && Object.isFrozen(db.projects)) {
+  if (isFrozenValue(db.entries) && isFrozenValue(db.projects)) {
     cache.set(db.entries, { projects: db.projects, stepMinutes: index.stepMinutes, index });
   }
   return index;

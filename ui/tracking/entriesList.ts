@@ -2,6 +2,7 @@
 import { isInvoiced, isSelectableEntry } from '../model/entryLock';
 import type { DataSet, EpochMs, Project, RecordId, TimeEntry } from '../model/types';
 import { entriesNewestFirst } from './entriesOrder';
+import { isFrozenValue } from '../model/frozen';
 
 const fieldSeparator = '\u0000';
 
@@ -30,7 +31,7 @@ function textsFor(projects: readonly Project[]): { names: Map<RecordId, string>;
   let found = textsByProjects.get(projects);
   if (!found) {
     found = { names: new Map(projects.map((p) => [p.id, String(p.name ?? '')] as const)), texts: new WeakMap() };
-    if (Object.isFrozen(projects)) textsByProjects.set(projects, found);
+    if (isFrozenValue(projects)) textsByProjects.set(projects, found);
   }
   return found;
 }
@@ -53,7 +54,7 @@ function searchIndex(entries: readonly TimeEntry[], projects: readonly Project[]
     }),
     last: null,
   };
-  if (Object.isFrozen(entries) && Object.isFrozen(projects)) indexes.set(entries, index);
+  if (isFrozenValue(entries) && isFrozenValue(projects)) indexes.set(entries, index);
   return index;
 }
 

@@ -3,6 +3,7 @@
 // leaves most of the order intact, so the order of the previous entries array is carried over
 // to the next one and only the entries that came or went are placed.
 import type { TimeEntry } from '../model/types';
+import { isFrozenValue } from '../model/frozen';
 
 interface Order {
   entries: readonly TimeEntry[];
@@ -80,7 +81,7 @@ export function entriesNewestFirst(entries: readonly TimeEntry[]): readonly Time
   const positions = (last && derive(last, entries)) ?? fullSort(entries);
   const order: Order = { entries, positions, sorted: positions.map((p) => entries[p]!) };
   // Only a frozen array is sure not to change behind the cache's back.
-  if (Object.isFrozen(entries)) {
+  if (isFrozenValue(entries)) {
     byArray.set(entries, order);
     last = order;
   }

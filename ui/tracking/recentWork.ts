@@ -1,6 +1,7 @@
 // The recent-work chips: quick restarts of what was worked on lately.
 import type { EpochMs, TimeEntry } from '../model/types';
 import { entriesNewestFirst } from './entriesOrder';
+import { isFrozenValue } from '../model/frozen';
 
 const windowMs = 2_592_000_000; // 30 days
 const maxChips = 3;
@@ -43,7 +44,7 @@ export function noteSuggestions(entries: readonly TimeEntry[], projectId: string
       found.add(String(entry.note));
     }
     byProject = new Map([...notes].map(([id, found]) => [id, [...found].slice(-8)] as const));
-    if (Object.isFrozen(entries)) notesByEntries.set(entries, byProject);
+    if (isFrozenValue(entries)) notesByEntries.set(entries, byProject);
   }
   return byProject.get(projectId) ?? [];
 }

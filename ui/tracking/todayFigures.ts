@@ -5,6 +5,7 @@ import { cachedEntryValue } from '../model/entryValues';
 import { clientCurrency } from '../model/projectCurrency';
 import { unbilledEntries } from '../model/unbilled';
 import type { Amount, DataSet, EpochMs, Hours, Project, RecordId, TimeEntry } from '../model/types';
+import { isFrozenValue } from '../model/frozen';
 
 const hourMs = 3_600_000;
 
@@ -20,7 +21,7 @@ export function hoursPerProject(entries: readonly TimeEntry[]): Map<RecordId, Ho
   if (cached) return cached;
   const hours = new Map<RecordId, Hours>();
   for (const entry of entries) hours.set(entry.projectId, (hours.get(entry.projectId) ?? 0) + rawHours(entry));
-  if (Object.isFrozen(entries)) hoursCache.set(entries, hours);
+  if (isFrozenValue(entries)) hoursCache.set(entries, hours);
   return hours;
 }
 
@@ -44,7 +45,7 @@ export function unbilledByCurrency(db: DataSet): Map<string, Amount> {
     }
     totals.set(symbol, (totals.get(symbol) ?? 0) + cachedEntryValue(db, entry));
   }
-  if (Object.isFrozen(db.entries)) unbilledCache.set(db.entries, { db, totals });
+  if (isFrozenValue(db.entries)) unbilledCache.set(db.entries, { db, totals });
   return totals;
 }
 
@@ -57,7 +58,7 @@ export function todaysEntries(entries: readonly TimeEntry[], now: EpochMs): Time
   if (cached && cached.start === start) return cached.entries;
   const end = addLocalDays(start, 1);
   const found = entries.filter((e) => e.startedAt >= start && e.startedAt < end);
-  if (Object.isFrozen(entries)) todayCache.set(entries, { start, entries: found });
+  if (isFrozenValue(entries)) todayCache.set(entries, { start, entries: found });
   return found;
 }
 

@@ -1,6 +1,7 @@
 // The blocks of one chosen local day and the entry a few ticked ones become. A day runs from
 // its local midnight to the next one, so a day of a daylight-saving change is 23 or 25 hours.
 import { addLocalDays, dayStartMs } from '../../model/days';
+import { isFrozenValue } from '../../model/frozen';
 import type { DayText, EpochMs, Hours, RecordId, TimeEntry, TimelineBlock } from '../../model/types';
 
 const hourMs = 3_600_000;
@@ -70,7 +71,7 @@ export function timelineSignature(blocks: readonly TimelineBlock[]): string {
     latest = Math.max(latest, typeof end === 'number' ? end : 0);
   }
   const signature = `${blocks.length}:${blocks.length === 0 ? 0 : latest}`;
-  if (Object.isFrozen(blocks)) signatures.set(blocks, signature);
+  if (isFrozenValue(blocks)) signatures.set(blocks, signature);
   return signature;
 }
 

@@ -6,6 +6,7 @@ import { addLocalDays } from '../../model/days';
 import { billableHours } from '../../model/rates';
 import { monthDayText } from '../localText';
 import type { Client, DataSet, EpochMs, Hours, Project, RecordId, Task, TimeEntry } from '../../model/types';
+import { isFrozenValue } from '../../model/frozen';
 
 export const daysPerWeek = 7;
 
@@ -129,7 +130,7 @@ let lastSheet: { inputs: readonly unknown[]; sheet: WeekSheet } | null = null;
 /** The week's bounds, rows and column totals, kept for the same week and data. */
 export function weekSheet(db: DataSet, weekStart: EpochMs): WeekSheet {
   const inputs = [db.entries, db.projects, db.clients, db.tasks, db.settings.roundMinutes, weekStart];
-  if (lastSheet && lastSheet.inputs.every((input, n) => input === inputs[n]) && Object.isFrozen(db.entries)) return lastSheet.sheet;
+  if (lastSheet && lastSheet.inputs.every((input, n) => input === inputs[n]) && isFrozenValue(db.entries)) return lastSheet.sheet;
   const bounds = weekBounds(weekStart);
   const rows = timesheetRows(db, bounds);
   const sheet = { bounds, rows, totals: columnTotals(rows) };
