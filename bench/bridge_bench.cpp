@@ -1,7 +1,7 @@
 // Times the window thread's share of the page bridge with the benchmark data set: the page's
-// message for load_db and for a save as the page script builds it (the data set's JSON text
-// inside the arguments' JSON text inside the message), handled by the real router, table,
-// database thread and commands on a real SQLite file. The window thread's share of one call is
+// message for load_db and a save's text call as the page script sends them (the data set's
+// JSON text as the request's body, the command's name in its headers), handled by the real
+// router, table, database thread and commands on a real SQLite file. The window thread's share of one call is
 // reading the message out of the posted request's body (a memory stream, as WebKit hands it
 // over) with the router's hand-over, and later wrapping the reply's text as the response's
 // bytes, each timed as one block; the work between them runs on the database thread. Each
@@ -72,10 +72,9 @@ int main() {
 
   const std::string dataset = brevlin::bench::make_dataset_text();
   const std::string changed = brevlin::bench::with_one_entry_changed(dataset);
-  const std::string save_message = page_message("save_db", Json{{"data", dataset}});
   const auto body_of = [](const std::string& text) { return g_bytes_new(text.data(), text.size()); };
-  GBytes* save_value = body_of(save_message);
-  GBytes* changed_value = body_of(page_message("save_db", Json{{"data", changed}}));
+  GBytes* save_value = body_of(dataset);
+  GBytes* changed_value = body_of(changed);
   GBytes* load_value = body_of(page_message("load_db", Json::object()));
 
   // Plays the window thread: what the database thread hands back runs here.
@@ -88,13 +87,15 @@ int main() {
   NoShell shell;
   brevlin::shell::BridgeRouter router(kKey, "brevlin://app", {}, brevlin::command_table(), context, shell);
 
-  // One call as the web view makes it, on this (the window) thread.
-  const auto call = [&](GBytes* message) {
+  // One call as the web view makes it, on this (the window) thread: a message, or with
+  // `text_call` a save's text.
+  const auto call = [&](GBytes* message, bool text_call) {
     CallTimes times;
     bool answered = false;
     GInputStream* body = g_memory_input_stream_new_from_bytes(message);
     const auto start = Clock::now();
-    router.handle(brevlin::shell::read_whole_stream(body), kPage, [&](bool ok, Json value) {
+    std::string read = *brevlin::shell::read_whole_stream(body, brevlin::shell::kMaxBridgeMessageBytes);
+    const brevlin::shell::BridgeReply reply = [&](bool ok, Json value) {
       const auto deliver = Clock::now();
       if (!ok) must(false, "bridge call failed: " + value.dump().substr(0, 300));
       // What the web view does with it: the response's body is handed over without a copy.
@@ -109,33 +110,35 @@ int main() {
       times.longest = std::max(times.longest, ms(end - deliver));
       times.total = ms(end - start);
       answered = true;
-    });
+    };
+    if (text_call) router.handle_text_call({kKey, "save_db", "data", std::move(read)}, kPage, reply);
+    else router.handle(std::move(read), kPage, reply);
     times.longest = std::max(times.longest, ms(Clock::now() - start));
     g_object_unref(body);
     must(window.pump_until([&] { return answered; }), "no reply within 10 s");
     return times;
   };
-  const auto median_of = [&](GBytes* prepare, GBytes* work) {
+  const auto median_of = [&](GBytes* prepare, GBytes* work, bool text_call) {
     std::vector<CallTimes> runs;
-    median_ms([&] { if (prepare) call(prepare); }, [&] { runs.push_back(call(work)); });
+    median_ms([&] { if (prepare) call(prepare, true); }, [&] { runs.push_back(call(work, text_call)); });
     std::sort(runs.begin(), runs.end(), [](const CallTimes& a, const CallTimes& b) { return a.total < b.total; });
     CallTimes median = runs[runs.size() / 2];
     for (const auto& run : runs) median.longest = std::max(median.longest, run.longest);
     return median;
   };
 
-  call(save_value);
-  const CallTimes save = median_of(save_value, changed_value);
-  const CallTimes load = median_of(nullptr, load_value);
+  call(save_value, true);
+  const CallTimes save = median_of(save_value, changed_value, true);
+  const CallTimes load = median_of(nullptr, load_value, false);
 
   // The store's own share of the save, alone.
-  const double store = median_ms([&] { call(save_value); }, [&] {
+  const double store = median_ms([&] { call(save_value, true); }, [&] {
     auto db = brevlin::open_db(db_path);
     must(db.ok() && brevlin::save_dataset(*db, changed).ok(), "save_dataset");
   });
   database.finish_and_join();
 
-  std::printf("message: save %.1f MB, load reply %.1f MB\n", static_cast<double>(save_message.size()) / 1e6,
+  std::printf("body: save %.1f MB, load reply %.1f MB\n", static_cast<double>(dataset.size()) / 1e6,
               static_cast<double>(load.reply_chars) / 1e6);
   std::printf("save_db through the router, one entry changed: %7.1f ms\n", save.total);
   std::printf("  longest block of the window thread:          %7.1f ms (goal: <= 50 ms)\n", save.longest);

@@ -1,12 +1,14 @@
 #include "shell/bridge_router.h"
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "shell/dispatch/command_workers.h"
 #include "shell/dispatch/database_thread.h"
 #include "store/flat_json.h"
+#include "store/home.h"
 
 namespace brevlin::shell {
 namespace {
@@ -46,6 +48,26 @@ InvokeRequest invoke_request(const Json& parsed) {
   return request;
 }
 
+// A command's or argument's name as the page script sends it in a header.
+bool is_plain_name(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && c != '_' && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+// The call a text call asks for; malformed when its text is not UTF-8 (a JSON string must be).
+std::optional<InvokeRequest> text_request(TextCall& call) {
+  if (!is_valid_utf8(call.text)) return std::nullopt;
+  InvokeRequest request;
+  request.name = call.command;
+  request.args = Json::object();
+  request.args[call.argument] = std::move(call.text);
+  return request;
+}
+
 }  // namespace
 
 std::string bridge_reply_text(bool ok, const Json& value) {
@@ -71,20 +93,63 @@ bool BridgeRouter::is_own_origin(std::string_view uri) const {
 }
 
 InvokeReply BridgeRouter::queued_reply(const std::string& message, const std::string& name) const {
-  try {
-    const Json parsed = parse_object_quickly(message);
-    if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return {false, Json(kMalformed)};
-    const std::string* key = text_field(parsed, "key");
-    if (key == nullptr || *key != key_) return {false, Json(kRefused)};
-    // The whole text must say what its head said (a repeated field could say otherwise).
-    const std::string* called = text_field(parsed, "name");
-    if (*text_field(parsed, "kind") != "invoke" || called == nullptr || *called != name) {
-      return {false, Json(kMalformed)};
-    }
-    return run_command(*table_.find(name), context_, invoke_request(parsed));
-  } catch (const std::exception& e) {
-    return {false, Json("command " + name + " failed: " + e.what())};
+  const Json parsed = parse_object_quickly(message);
+  if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return {false, Json(kMalformed)};
+  const std::string* key = text_field(parsed, "key");
+  if (key == nullptr || *key != key_) return {false, Json(kRefused)};
+  // The whole text must say what its head said (a repeated field could say otherwise).
+  const std::string* called = text_field(parsed, "name");
+  if (*text_field(parsed, "kind") != "invoke" || called == nullptr || *called != name) {
+    return {false, Json(kMalformed)};
   }
+  return run_command(*table_.find(name), context_, invoke_request(parsed));
+}
+
+void BridgeRouter::queue(const std::string& name, std::function<InvokeReply()> work, const BridgeReply& reply) {
+  const bool queued = context_.database->submit([name, work = std::move(work), reply]() -> std::function<void()> {
+    auto answer = std::make_shared<InvokeReply>();
+    try {
+      *answer = work();
+    } catch (const std::exception& e) {
+      *answer = {false, Json("command " + name + " failed: " + e.what())};
+    }
+    return [reply, answer] { reply(answer->ok, std::move(answer->value)); };
+  });
+  if (!queued) reply(false, Json(kWorkersStopped));
+}
+
+void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply) {
+  if (!is_plain_name(call.command) || !is_plain_name(call.argument)) {
+    reply(false, Json(kMalformed));
+    return;
+  }
+  if (!is_own_origin(page_uri) || call.key != key_) {
+    reply(false, Json(kRefused));
+    return;
+  }
+  const CommandSpec* spec = table_.find(call.command);
+  if (spec == nullptr) {
+    reply(false, Json("unknown command " + call.command));
+    return;
+  }
+  if (spec->run_on == RunOn::Database && context_.database != nullptr) {
+    const std::string name = call.command;
+    queue(
+        name,
+        [this, spec, call = std::make_shared<TextCall>(std::move(call))]() -> InvokeReply {
+          auto request = text_request(*call);
+          if (!request) return {false, Json(kMalformed)};
+          return run_command(*spec, context_, *request);
+        },
+        reply);
+    return;
+  }
+  auto request = text_request(call);
+  if (!request) {
+    reply(false, Json(kMalformed));
+    return;
+  }
+  dispatch_command(table_, context_, *request, [reply](InvokeReply outcome) { reply(outcome.ok, std::move(outcome.value)); });
 }
 
 void BridgeRouter::handle(std::string message, std::string_view page_uri, const BridgeReply& reply) {
@@ -98,12 +163,9 @@ void BridgeRouter::handle(std::string message, std::string_view page_uri, const 
     const CommandSpec* spec = name != nullptr ? table_.find(*name) : nullptr;
     if (key != nullptr && *key == key_ && kind != nullptr && *kind == "invoke" && spec != nullptr &&
         spec->run_on == RunOn::Database) {
-      const bool queued =
-          context_.database->submit([this, text = std::move(message), called = *name, reply]() -> std::function<void()> {
-            auto answer = std::make_shared<InvokeReply>(queued_reply(text, called));
-            return [reply, answer] { reply(answer->ok, std::move(answer->value)); };
-          });
-      if (!queued) reply(false, Json(kWorkersStopped));
+      queue(*name, [this, text = std::make_shared<std::string>(std::move(message)), called = *name] {
+        return queued_reply(*text, called);
+      }, reply);
       return;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The native end of the page bridge: checks who is calling, then hands a command to the
 // dispatcher or a shell facility (updater, process) and replies exactly once.
+#include <cstddef>
 #include <functional>
 #include <set>
 #include <string>
@@ -32,6 +33,21 @@ using BridgeReply = std::function<void(bool ok, Json value)>;
 // {"ok": bool, "value": value}.
 std::string bridge_reply_text(bool ok, const Json& value);
 
+// The largest message (or text call's text) the bridge reads; a larger one is answered with
+// kBridgeMessageTooLarge before it is read whole.
+inline constexpr std::size_t kMaxBridgeMessageBytes = std::size_t{256} << 20;
+inline constexpr const char* kBridgeMessageTooLarge = "bridge message too large";
+
+// A command call whose one argument is a text, sent as it stands (a save's whole data set):
+// nothing wraps it, so nothing has to be unescaped here. `key`, `command` and `argument` come
+// from the request's headers, "" when absent; `text` is the request's body.
+struct TextCall {
+  std::string key;
+  std::string command;
+  std::string argument;
+  std::string text;
+};
+
 class BridgeRouter {
  public:
   // `origin` is "scheme://host[:port]" of the only page allowed to call.
@@ -46,12 +62,22 @@ class BridgeRouter {
   // later. `reply` must own what it refers to.
   void handle(std::string message, std::string_view page_uri, const BridgeReply& reply);
 
+  // Main thread. The same for a text call: the call `{argument: text}` of `command`, checked
+  // as a message is (origin, key, command) and refused as malformed when a name is empty or
+  // not a plain identifier, or the text is not UTF-8. A database command's text is checked
+  // and run on the database thread.
+  void handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply);
+
   // True when `uri` belongs to the allowed origin.
   bool is_own_origin(std::string_view uri) const;
 
  private:
   // Database thread: the reply to a queued call routed to `name` from its leading fields.
   InvokeReply queued_reply(const std::string& message, const std::string& name) const;
+  // Runs `work`, a call of command `name`, on the database thread and replies with its
+  // outcome (a throw as the command's failure) on the main thread; at once when the thread
+  // has ended.
+  void queue(const std::string& name, std::function<InvokeReply()> work, const BridgeReply& reply);
 
   std::string key_;
   std::string origin_;

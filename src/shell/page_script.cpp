@@ -45,30 +45,49 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   // a function the page could have replaced.
   const invokeUrl = INVOKE_URL;
   const fetchCall = window.fetch.bind(window);
-  const call = invokeUrl
-    ? (fields) =>
-        fetchCall(invokeUrl, { method: 'POST', body: message(fields), cache: 'no-store' })
-          .catch((error) => Promise.reject(String(error && error.message !== undefined ? error.message : error)))
-          .then((response) => {
-            if (!response.ok) return Promise.reject('bridge call failed: HTTP ' + response.status);
-            // The body is the value itself: a text as it stands (no wrapper to parse around a
-            // whole data set), anything else as JSON.
-            const ok = response.headers.get(OUTCOME_HEADER) === 'ok';
-            const asText = response.headers.get(FORM_HEADER) === 'text';
-            return response.text().then((body) => {
-              const value = asText ? body : JSON.parse(body);
-              if (ok) return value;
-              throw value;
-            });
-          })
-    : post;
+  const reason = (error) => String(error && error.message !== undefined ? error.message : error);
+  const request = (init) =>
+    fetchCall(invokeUrl, Object.assign({ method: 'POST', cache: 'no-store' }, init))
+      .catch((error) => Promise.reject(reason(error)))
+      .then((response) => {
+        if (!response.ok) return Promise.reject('bridge call failed: HTTP ' + response.status);
+        // The body is the value itself: a text as it stands (no wrapper to parse around a
+        // whole data set), anything else as JSON.
+        const ok = response.headers.get(OUTCOME_HEADER) === 'ok';
+        const asText = response.headers.get(FORM_HEADER) === 'text';
+        return response.text().then((body) => {
+          const value = asText ? body : JSON.parse(body);
+          if (ok) return value;
+          throw value;
+        });
+      });
+  // Arguments that are one text under a plain name (a save's whole data set): the text goes
+  // as the body as it stands, where the message would escape it twice here and the shell
+  // unescape it twice there.
+  const plainName = /^[A-Za-z_][A-Za-z0-9_]*$/;
+  const soleText = (args) => {
+    if (args === null || typeof args !== 'object' || Array.isArray(args) || typeof args.toJSON === 'function') return null;
+    const names = Object.keys(args);
+    if (names.length !== 1 || !plainName.test(names[0])) return null;
+    const text = args[names[0]];
+    return typeof text === 'string' ? { argument: names[0], text } : null;
+  };
+  const argsText = (args) => JSON.stringify(args === undefined ? {} : args);
+  const send = invokeUrl ? (fields) => request({ body: message(fields) }) : post;
+  const invokeByFetch = (name, args) => {
+    const sole = plainName.test(name) ? soleText(args) : null;
+    if (sole === null) return send({ kind: 'invoke', name, args: argsText(args) });
+    // A literal, so no setter the page put on Object.prototype sees the key.
+    const headers = { [KEY_HEADER]: KEY, [COMMAND_HEADER]: name, [ARGUMENT_HEADER]: sole.argument };
+    return request({ headers, body: sole.text });
+  };
   // A call whose arguments have no JSON form (a cycle, a BigInt) is rejected with the
   // reason as text, like every other failed call, instead of throwing at the caller.
   const settle = (call) => {
     try {
       return call();
     } catch (error) {
-      return Promise.reject(String(error && error.message !== undefined ? error.message : error));
+      return Promise.reject(reason(error));
     }
   };
   const listeners = new Map();
@@ -77,8 +96,10 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   const bridge = {
     invoke(name, args) {
       return settle(() => {
-        if (isBytes(args)) return call({ kind: 'invoke', name: String(name), bytes: true });
-        return call({ kind: 'invoke', name: String(name), args: JSON.stringify(args === undefined ? {} : args) });
+        const called = String(name);
+        if (isBytes(args)) return send({ kind: 'invoke', name: called, bytes: true });
+        if (invokeUrl) return invokeByFetch(called, args);
+        return post({ kind: 'invoke', name: called, args: argsText(args) });
       });
     },
     listen(event, handler) {
@@ -131,6 +152,10 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
     }
   };
   replace("HANDLER", script_safe_json(Json(std::string(handler))));
+  // Before "KEY", which they hold.
+  replace("KEY_HEADER", script_safe_json(Json(kBridgeKeyHeader)));
+  replace("COMMAND_HEADER", script_safe_json(Json(kBridgeCommandHeader)));
+  replace("ARGUMENT_HEADER", script_safe_json(Json(kBridgeArgumentHeader)));
   replace("KEY", script_safe_json(Json(std::string(key))));
   replace("INVOKE_URL", script_safe_json(Json(std::string(invoke_url))));
   replace("OUTCOME_HEADER", script_safe_json(Json(kBridgeOutcomeHeader)));

@@ -17,6 +17,11 @@ inline constexpr const char* kBridgeInvokePath = "/__bridge/invoke";
 // ("text") or its JSON ("json").
 inline constexpr const char* kBridgeOutcomeHeader = "X-Brevlin-Outcome";
 inline constexpr const char* kBridgeFormHeader = "X-Brevlin-Form";
+// A call whose arguments are one text posts that text as the body, as it stands, with the
+// key, the command's name and the argument's name in these headers (see TextCall).
+inline constexpr const char* kBridgeKeyHeader = "X-Brevlin-Key";
+inline constexpr const char* kBridgeCommandHeader = "X-Brevlin-Command";
+inline constexpr const char* kBridgeArgumentHeader = "X-Brevlin-Argument";
 
 // JSON text of `value` that is also safe inside any script context: "<", ">" and "&" and
 // the line separators U+2028/U+2029 are written as \u escapes.

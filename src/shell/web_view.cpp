@@ -1,6 +1,7 @@
 #include "shell/web_view.h"
 
 #include <memory>
+#include <optional>
 
 #include "shell/asset_server.h"
 #include "shell/page_script.h"
@@ -35,13 +36,19 @@ void finish_with(WebKitURISchemeRequest* request, AssetResponse response) {
   g_object_unref(reply);
 }
 
-// The whole body of a posted request; empty when it has none or it cannot be read.
-std::string request_body(WebKitURISchemeRequest* request) {
+// The whole body of a posted request; empty when it has none or it cannot be read, nothing
+// when it is larger than the bridge reads.
+std::optional<std::string> request_body(WebKitURISchemeRequest* request) {
   GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
-  if (stream == nullptr) return {};
-  std::string body = read_whole_stream(stream);
+  if (stream == nullptr) return std::string();
+  auto body = read_whole_stream(stream, kMaxBridgeMessageBytes);
   g_object_unref(stream);
   return body;
+}
+
+std::string header_value(SoupMessageHeaders* headers, const char* name) {
+  const char* value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+  return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -93,17 +100,19 @@ AssetResponse invoke_response(bool ok, Json value) {
   return response;
 }
 
-std::string read_whole_stream(GInputStream* stream) {
+std::optional<std::string> read_whole_stream(GInputStream* stream, std::size_t limit) {
   std::string text;
   constexpr gsize kChunk = gsize{1} << 20;
   for (;;) {
     const std::size_t at = text.size();
+    if (at > limit) return std::nullopt;
     text.resize(at + kChunk);
     gsize got = 0;
     const gboolean read = g_input_stream_read_all(stream, text.data() + at, kChunk, &got, nullptr, nullptr);
     text.resize(at + got);
     if (!read || got < kChunk) break;
   }
+  if (text.size() > limit) return std::nullopt;
   return text;
 }
 
@@ -207,15 +216,29 @@ gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, Web
 }
 
 void WebViewHost::on_invoke_request(WebKitURISchemeRequest* request) {
-  const char* page_uri = webkit_web_view_get_uri(view_);
+  const char* uri = webkit_web_view_get_uri(view_);
+  const std::string_view page_uri = uri ? uri : "";
   g_object_ref(request);
   auto answered = std::make_shared<bool>(false);
-  router_.handle(request_body(request), page_uri ? page_uri : "", [request, answered](bool ok, Json result) {
+  const BridgeReply reply = [request, answered](bool ok, Json result) {
     if (*answered) return;
     *answered = true;
     finish_with(request, invoke_response(ok, std::move(result)));
     g_object_unref(request);
-  });
+  };
+  std::optional<std::string> body = request_body(request);
+  if (!body) {
+    reply(false, Json(kBridgeMessageTooLarge));
+    return;
+  }
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  if (headers != nullptr && soup_message_headers_get_one(headers, kBridgeArgumentHeader) != nullptr) {
+    router_.handle_text_call({header_value(headers, kBridgeKeyHeader), header_value(headers, kBridgeCommandHeader),
+                              header_value(headers, kBridgeArgumentHeader), std::move(*body)},
+                             page_uri, reply);
+    return;
+  }
+  router_.handle(std::move(*body), page_uri, reply);
 }
 
 gboolean WebViewHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

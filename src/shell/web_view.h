@@ -3,6 +3,8 @@
 // injected into the top frame, navigation kept on the application's own origin.
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,8 @@ void register_asset_scheme(WebKitWebContext* web_context, const AppContext& cont
 AssetResponse invoke_response(bool ok, Json value);
 
 // Everything `stream` holds, read on the calling thread; what was read before an error.
-std::string read_whole_stream(GInputStream* stream);
+// Nothing when it holds more than `limit` bytes, found without reading far past them.
+std::optional<std::string> read_whole_stream(GInputStream* stream, std::size_t limit);
 
 // What a navigation to `uri` may do from the application's page.
 enum class NavigationVerdict { Allow, OpenExternally, Refuse };

@@ -115,6 +115,45 @@ TEST_F(Router, FieldsOfTheWrongTypeAreAnsweredNotThrown) {
   EXPECT_EQ(shell_.calls.back(), "install ");
 }
 
+// A call whose one argument is a text: the text arrives as it was sent, byte for byte, and
+// every check of a message applies to it too.
+TEST_F(Router, TextCallsCarryTheirTextAsItStands) {
+  const auto text_call = [this](TextCall call, const std::string& uri = "brevlin://app/index.html") {
+    Replies replies;
+    router_.handle_text_call(std::move(call), uri, replies.reply());
+    EXPECT_EQ(replies.seen.size(), 1u);
+    return replies.seen.empty() ? std::make_pair(false, Json()) : replies.seen[0];
+  };
+  for (const std::string& text : {std::string("hi"), std::string(""), std::string("caf\xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80"),
+                                 std::string("\xEF\xBF\xBD \"quoted\" \\u0041 \\ud800"), std::string("nul\0inside", 11),
+                                 std::string(3 << 20, 'x')}) {
+    EXPECT_EQ(text_call({"secret", "echo", "text", text}), std::make_pair(true, Json(text))) << text.substr(0, 40);
+  }
+  const Json malformed("malformed bridge message");
+  const Json refused("bridge call refused: not from the application's page");
+  const std::vector<std::pair<TextCall, Json>> cases = {
+      {{"secret", "nope", "text", "hi"}, Json("unknown command nope")},
+      {{"secret", "echo", "other", "hi"},
+       Json("invalid args `text` for command `echo`: command echo missing required key text")},
+      {{"guess", "echo", "text", "hi"}, refused},
+      {{"", "echo", "text", "hi"}, refused},
+      {{"secret", "", "text", "hi"}, malformed},
+      {{"secret", "echo", "", "hi"}, malformed},
+      {{"secret", "echo x", "text", "hi"}, malformed},
+      {{"secret", "echo", "1text", "hi"}, malformed},
+      {{"secret", "echo", "te-xt", "hi"}, malformed},
+      {{"secret", "echo", "text", "bad \xFF byte"}, malformed},
+      {{"secret", "echo", "text", "cut \xE2\x80"}, malformed},
+      {{"secret", "echo", "text", "surrogate \xED\xA0\x80"}, malformed},
+  };
+  for (const auto& [call, expected] : cases) {
+    EXPECT_EQ(text_call(call), std::make_pair(false, expected)) << call.command << " " << call.argument;
+  }
+  for (const std::string uri : {"https://example.com/", "brevlin://apple/index.html", ""}) {
+    EXPECT_EQ(text_call({"secret", "echo", "text", "hi"}, uri), std::make_pair(false, refused)) << uri;
+  }
+}
+
 // Database commands through the router as the application wires it: the real table and
 // bodies on a real file, with the database thread and a stand-in for the main loop.
 class QueuedRouter : public ::testing::Test {
@@ -225,6 +264,39 @@ TEST_F(QueuedRouter, ErrorsComeBackWithTheirExactTexts) {
   EXPECT_EQ(wait(post(head + R"(,"args":"{\"data\":\"{}\"}","name":"load_db"})")),
             std::make_pair(false, Json("malformed bridge message")));
   EXPECT_EQ(stored_client(), "Kept");
+}
+
+// A save's text call goes to the database thread like its message and keeps its place among
+// the other calls; its text is checked there, and a malformed one changes nothing.
+TEST_F(QueuedRouter, TextCallsQueueInOrderWithMessages) {
+  const auto text_call = [this](std::string command, std::string argument, std::string text) {
+    auto answer = std::make_shared<std::optional<std::pair<bool, Json>>>();
+    router_.handle_text_call({"secret", std::move(command), std::move(argument), std::move(text)},
+                             "brevlin://app/index.html", [answer](bool ok, Json value) {
+                               EXPECT_FALSE(answer->has_value()) << "a second reply";
+                               *answer = std::make_pair(ok, std::move(value));
+                             });
+    return answer;
+  };
+  const auto data = [](const std::string& client) {
+    return Json{{"clients", {{{"id", "c1"}, {"name", client}}}}}.dump();
+  };
+  auto release = hold_database();
+  auto first = post(save("First"));
+  auto second = text_call("save_db", "data", data("Caf\xC3\xA9 \xE2\x80\xA8 second"));
+  auto broken = text_call("save_db", "data", R"({"clients":[{"id":"c1","name":"Bad )" "\xFF" R"("}]})");
+  auto load = post(message("load_db", Json::object()));
+  EXPECT_FALSE(first->has_value() || second->has_value() || broken->has_value() || load->has_value());
+  release.set_value();
+  EXPECT_EQ(wait(first), std::make_pair(true, Json()));
+  EXPECT_EQ(wait(second), std::make_pair(true, Json()));
+  EXPECT_EQ(wait(broken), std::make_pair(false, Json("malformed bridge message")));
+  const auto loaded = wait(load);
+  ASSERT_TRUE(loaded.first) << loaded.second;
+  EXPECT_EQ(Json::parse(loaded.second.get<std::string>())["clients"][0]["name"], "Caf\xC3\xA9 \xE2\x80\xA8 second");
+  EXPECT_EQ(wait(text_call("save_db", "data", "{\"clients\":[")).first, false);
+  EXPECT_EQ(wait(text_call("save_db", "data", "[1]")), std::make_pair(false, Json("data must be a JSON object")));
+  EXPECT_EQ(stored_client(), "Caf\xC3\xA9 \xE2\x80\xA8 second");
 }
 
 // A quit while a save waits its turn: finishing the database thread writes it first.

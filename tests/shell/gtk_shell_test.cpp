@@ -438,6 +438,25 @@ TEST(JudgeNavigation, KeepsThePageOnItsOriginAndSendsWebLinksOut) {
   for (const auto& [uri, verdict] : cases) EXPECT_EQ(judge_navigation(router, uri), verdict) << uri;
 }
 
+// A posted body is read whole up to the bridge's limit and refused past it, whatever the
+// size of the reads that bring it.
+TEST(ReadWholeStream, ReadsUpToTheLimitAndNoFurther) {
+  const std::string body = std::string(3 << 20, 'a') + "tail\xE2\x80\xA8";
+  const auto read = [&body](std::size_t limit) {
+    GBytes* bytes = g_bytes_new(body.data(), body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_bytes_unref(bytes);
+    auto text = read_whole_stream(stream, limit);
+    g_object_unref(stream);
+    return text;
+  };
+  EXPECT_EQ(read(body.size()), body);
+  EXPECT_EQ(read(kMaxBridgeMessageBytes), body);
+  EXPECT_EQ(read(body.size() - 1), std::nullopt);
+  EXPECT_EQ(read(1 << 20), std::nullopt);
+  EXPECT_EQ(read(0), std::nullopt);
+}
+
 // The whole shell with a fixture UI: window "main", the scheme, the bridge and setup_app.
 class ShellApp : public Gtk {
  protected:
@@ -585,6 +604,24 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
                "const error = await b.invoke('save_db', {}).then(() => 'resolved', e => e);"
                "return [typeof text, text.startsWith('{'), String(none), error].join(' | ')"),
             "string | true | null | invalid args `data` for command `save_db`: command save_db missing required key data");
+  // A call whose arguments are one text sends it as the body, as it stands: text beyond
+  // ASCII and the line separators come back as they went, a lone surrogate (which has no
+  // UTF-8 form) as U+FFFD.
+  EXPECT_EQ(js(R"JS(const b = window.__BREVLIN__;
+               const name = 'Caf\u00e9 \u2014 \u2028\u2029 \ud83d\ude00 "q" \\ </script>';
+               await b.invoke('save_db', {data: JSON.stringify({clients: [{id: 'c1', name}]})});
+               const back = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
+               await b.invoke('save_db', {data: '{"clients":[{"id":"c1","name":"lone \ud800 x"}]}'});
+               const lone = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
+               return [back === name, lone === 'lone \ufffd x'].join(' '))JS"),
+            "true true");
+  // The text call's checks: its key, and a command that takes no such argument.
+  EXPECT_EQ(js(R"JS(const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST', body: '{}',
+                 headers: {'X-Brevlin-Key': 'guess', 'X-Brevlin-Command': 'save_db', 'X-Brevlin-Argument': 'data'}});
+               const other = await window.__BREVLIN__.invoke('save_db', {text: '{}'}).then(() => 'resolved', e => e);
+               return [r.status, r.headers.get('X-Brevlin-Outcome'), await r.text(), other].join(' | '))JS"),
+            "200 | error | bridge call refused: not from the application's page | invalid args `data` for command "
+            "`save_db`: command save_db missing required key data");
   // Without the key, or not posted, a call there is refused like any other.
   EXPECT_EQ(js("const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST',"
                "  body: JSON.stringify({kind: 'invoke', name: 'load_db', args: '{}'})});"
