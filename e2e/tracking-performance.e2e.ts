@@ -7,7 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { openLargeSet } from './support/largeSet';
 import type { NativeApp } from './support/modes';
 import { threadClock } from './support/threadTime';
-import { bestOf, pressAndTime, timeAction } from './support/timings';
+import { bestOf, drawn, pressAndTime, timeAction } from './support/timings';
 import { takeRefreshClock, timeNextRefresh } from './support/views/timelineRefresh';
 import { TimelinePage } from './support/views/timelinePage';
 import { TimesheetPage } from './support/views/timesheetPage';
@@ -68,13 +68,16 @@ describe('30,000 entries, 3,000 events and 6,000 blocks on one day', () => {
     for (let round = 0; round < 12; round++) {
       draw.push(await pressAndTime(app.page, 'Control+5'));
       await sheet.rows.first().waitFor();
+      await drawn(app.page);
       weeks.push(await timeAction(app.page, () => app.page.getByRole('button', { name: '◀ Prev' }).click()));
+      await drawn(app.page);
       weeks.push(await timeAction(app.page, () => app.page.getByRole('button', { name: 'Next ▶' }).click()));
       // Hundreds of lines in the week, a screenful of them drawn.
       expect(await sheet.rows.count()).toBeLessThan(60);
       expect(await sheet.footer.locator('td').first().textContent()).toBe('Weekly total');
       await app.page.keyboard.press('Control+1');
       await app.page.locator('.headrow .big').waitFor();
+      await drawn(app.page);
     }
     expect(bestOf('timesheet, draw', draw)).toBeLessThan(frameBudgetMs);
     expect(bestOf('timesheet, change of week', weeks)).toBeLessThan(frameBudgetMs);
@@ -88,6 +91,7 @@ describe('30,000 entries, 3,000 events and 6,000 blocks on one day', () => {
       await timeline.rows.first().waitFor();
       await app.page.keyboard.press('Control+1');
       await app.page.locator('.headrow .big').waitFor();
+      await drawn(app.page);
     }
     await app.page.keyboard.press('Control+6');
     await expect.poll(() => timeline.summary.textContent()).toBe('Private, on-device — 21.7h captured today · 6000 blocks');

@@ -44,6 +44,26 @@ export async function timeAction(page: Page, action: () => Promise<void>): Promi
   return page.evaluate(() => (window as unknown as TimedWindow).updateTimes.reduce((a, b) => a + b, 0));
 }
 
+/**
+ * Resolves after the browser's next rendering update, in which it lays out what the page drew
+ * last. An action timed right after a large drawing would otherwise pay for that layout: the
+ * first read of a layout figure in its handlers (React reads the focused element at each
+ * commit) forces it. A new resize observer reports its first observation there; the page's
+ * animation frames run on the test's clock and say nothing about the browser's.
+ */
+export function drawn(page: Page): Promise<void> {
+  return page.evaluate(
+    () =>
+      new Promise<void>((resolve) => {
+        const observer = new ResizeObserver(() => {
+          observer.disconnect();
+          resolve();
+        });
+        observer.observe(document.documentElement);
+      }),
+  );
+}
+
 /** The script time of the updates that one key press caused, in ms. */
 export function pressAndTime(page: Page, key: string): Promise<number> {
   return timeAction(page, () => page.keyboard.press(key));
