@@ -1,6 +1,6 @@
 import { freeze } from 'immer';
 import { describe, expect, it } from 'vitest';
-import { isFrozenValue } from './frozen';
+import { freezeValue, isFrozenValue } from './frozen';
 
 describe('isFrozenValue', () => {
   it.each([
@@ -21,6 +21,26 @@ describe('isFrozenValue', () => {
     expect(isFrozenValue(entries)).toBe(false);
     Object.freeze(entries);
     expect(isFrozenValue(entries)).toBe(true);
+  });
+
+  it('freezes a value itself, not what it holds, and never asks the engine about it', () => {
+    const inner = { id: 'a' };
+    const original = Object.isFrozen;
+    let asked = 0;
+    Object.isFrozen = (value: unknown) => {
+      asked += 1;
+      return original(value);
+    };
+    let list: readonly { id: string }[];
+    try {
+      list = freezeValue([inner]);
+      expect(isFrozenValue(list)).toBe(true);
+    } finally {
+      Object.isFrozen = original;
+    }
+    expect(asked).toBe(0);
+    expect(Object.isFrozen(list)).toBe(true);
+    expect(Object.isFrozen(inner)).toBe(false);
   });
 
   it('asks the engine once for a value found frozen', () => {

@@ -11,3 +11,10 @@ export function isFrozenValue(value: object): boolean {
   known.add(value);
   return true;
 }
+
+/** Object.freeze of `value` itself (not what it holds), remembered, so it is never asked about. */
+export function freezeValue<T extends object>(value: T): Readonly<T> {
+  Object.freeze(value);
+  known.add(value);
+  return value;
+}

@@ -2,6 +2,7 @@
 // single thread; the current set is deeply frozen and replaced, never changed in place.
 import { freeze, produce } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
+import { freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
 import type { DataSet, TimelineBlock } from './types';
@@ -95,11 +96,14 @@ export function replaceDataSet(db: DataSet, save = true): void {
  * Swaps in `blocks` as the set's timeline and tells every subscriber, without a save: only the
  * native sampler writes the timeline and no save carries it, so a fresh copy from the file
  * leaves every change of the page in place. The rest of the set is shared with the previous
- * one; `blocks` become part of the frozen set (a list frozen already is not walked again).
+ * one; `blocks` become part of the frozen set (a list known to be frozen is not walked again).
  */
 export function replaceTimeline(blocks: readonly TimelineBlock[]): void {
-  // The set's lists are typed as the changes made through drafts see them; this one is frozen.
-  current = freeze({ ...current, timeline: blocks as TimelineBlock[] }, true);
+  // Only the new top object is frozen here: the rest of the set is frozen and shared, and a deep
+  // freeze would ask the web view's engine about every collection, which it answers by walking
+  // every record. (The set's lists are typed as the changes made through drafts see them.)
+  const timeline = (isFrozenValue(blocks) ? blocks : freeze(blocks, true)) as TimelineBlock[];
+  current = freezeValue({ ...current, timeline });
   notify();
 }
 

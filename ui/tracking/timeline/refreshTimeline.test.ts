@@ -100,6 +100,32 @@ describe('refreshTimeline', () => {
     expect(bridge.callsOf('load_timeline')).toHaveLength(1);
   });
 
+  it('swaps in a moved timeline without asking the engine whether any collection is frozen', async () => {
+    // The web view's engine answers that by walking the whole collection.
+    await setUp(longer);
+    // The first refresh after a load asks once about the loaded timeline, as it was read.
+    const day = await import('./timelineDay');
+    day.timelineSignature(store.getDataSet().timeline);
+    const original = Object.isFrozen;
+    const asked: unknown[] = [];
+    Object.isFrozen = (value: unknown) => {
+      const frozen = original(value);
+      // An array that can still change is answered at once; a frozen one takes the walk.
+      if (Array.isArray(value) && frozen) asked.push(value);
+      return frozen;
+    };
+    try {
+      const outcome = refresh.refreshTimeline();
+      await arrive();
+      expect(await outcome).toBe('taken');
+    } finally {
+      Object.isFrozen = original;
+    }
+    expect(asked).toEqual([]);
+    expect(original(store.getDataSet())).toBe(true);
+    expect(original(store.getDataSet().timeline)).toBe(true);
+  });
+
   it.each([
     ['a new block', [...blocks, block('tl3', start + 20 * minute, 2)]],
     ['the first block pruned, the last one longer', [longer[1]!]],

@@ -3,6 +3,7 @@
 import { freeze } from 'immer';
 import { adoptCompanionRows } from '../../model/adoptCompanionRows';
 import { invokeNative } from '../../model/bridge';
+import { freezeValue } from '../../model/frozen';
 import { normalizeDataSet } from '../../model/normalize';
 import { getDataSet, replaceTimeline } from '../../model/store';
 import type { TimelineBlock } from '../../model/types';
@@ -47,7 +48,7 @@ async function readTimeline(signature: string): Promise<TimelineRead | null> {
 
 /**
  * `base` with each of `changed` in place of the block of its id and the rest appended, frozen
- * as the set's timeline is. Only a block that does not end before `since` can have changed, so
+ * as the set's timeline is (its blocks are: the set's and the reply's). Only a block that does not end before `since` can have changed, so
  * only those are looked up.
  */
 function laidOver(base: readonly TimelineBlock[], changed: readonly TimelineBlock[], since: number): readonly TimelineBlock[] {
@@ -62,7 +63,7 @@ function laidOver(base: readonly TimelineBlock[], changed: readonly TimelineBloc
     if (i === undefined) out.push(block);
     else out[i] = block;
   }
-  return Object.freeze(out);
+  return freezeValue(out);
 }
 
 /**
