@@ -4,8 +4,8 @@ import {
   budgetAlertSubject,
   budgetAlerts,
   highestRung,
-  projectTrackedHours,
   rungsReached,
+  trackedHoursByProject,
   updateBudgetNotified,
   type BudgetMap,
 } from './budget';
@@ -29,8 +29,31 @@ describe('budget rungs', () => {
   });
 
   it('tracked hours count every entry of the project, unrounded', () => {
-    const entries = [...hoursOf(1.1, false), entry({ id: 'e2', minutes: 5, invoicedId: 'i' }), entry({ id: 'o', projectId: 'x' })];
-    expect(projectTrackedHours(entries, 'p1')).toBeCloseTo(1.1 + 5 / 60, 12);
+    const entries = [...hoursOf(1.1, false), entry({ id: 'e2', minutes: 5, invoicedId: 'i' }), entry({ id: 'o', projectId: 'x', minutes: 30 })];
+    const tracked = trackedHoursByProject(entries);
+    expect(tracked.get('p1')).toBeCloseTo(1.1 + 5 / 60, 12);
+    expect(tracked.get('x')).toBe(0.5);
+    expect(tracked.has('y')).toBe(false);
+  });
+
+  it('reads each entry once however many projects have a budget', () => {
+    const projects = Array.from({ length: 40 }, (_, i) => project({ id: `p${i}`, name: `P${i}`, budgetHours: 1 }));
+    let reads = 0;
+    const entries = Array.from({ length: 100 }, (_, i) => {
+      const made = entry({ id: `e${i}`, projectId: `p${i % 40}`, minutes: 60 });
+      return Object.defineProperty({ ...made }, 'projectId', {
+        get: () => {
+          reads += 1;
+          return made.projectId;
+        },
+      });
+    });
+    const alerts = budgetAlerts(projects, entries);
+    expect(alerts).toHaveLength(40);
+    expect(reads).toBe(100);
+    reads = 0;
+    updateBudgetNotified(projects, entries, {}, alerts);
+    expect(reads).toBe(100);
   });
 
   it('announces each newly reached rung once, as a project climbs', () => {

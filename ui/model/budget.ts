@@ -26,11 +26,19 @@ export interface BudgetMark {
 /** Project id to the last rung announced for its current budget. */
 export type BudgetMap = Record<string, BudgetMark>;
 
-/** Tracked hours of a project: billable or not, invoiced or not, without the billing step. */
-export function projectTrackedHours(entries: readonly TimeEntry[], projectId: string): Hours {
-  let ms = 0;
-  for (const e of entries) if (e.projectId === projectId) ms += e.endedAt - e.startedAt;
-  return ms / 3_600_000;
+/**
+ * Tracked hours of every project: billable or not, invoiced or not, without the billing step.
+ * One walk of the entries serves every project with a budget.
+ */
+export function trackedHoursByProject(entries: readonly TimeEntry[]): Map<string, Hours> {
+  const ms = new Map<string, number>();
+  for (const e of entries) {
+    const id = e.projectId;
+    ms.set(id, (ms.get(id) ?? 0) + (e.endedAt - e.startedAt));
+  }
+  const hours = new Map<string, Hours>();
+  for (const [id, sum] of ms) hours.set(id, sum / 3_600_000);
+  return hours;
 }
 
 export function rungsReached(pct: Percent, rungs: readonly Percent[] = budgetRungs): Percent[] {
@@ -59,10 +67,11 @@ export function budgetAlerts(
   rungs: readonly Percent[] = budgetRungs,
 ): BudgetAlert[] {
   const alerts: BudgetAlert[] = [];
+  const tracked = trackedHoursByProject(entries);
   for (const project of projects) {
     const budget = project ? budgetOf(project) : null;
     if (!project || budget === null || project.archived === true) continue;
-    const hrs = projectTrackedHours(entries, project.id);
+    const hrs = tracked.get(project.id) ?? 0;
     const pct = percentUsed(hrs, budget);
     const rung = highestRung(pct, rungs);
     const mark = Object.hasOwn(map, project.id) ? map[project.id] : undefined;
@@ -84,6 +93,7 @@ export function updateBudgetNotified(
   const first = rungs[0] ?? 75;
   const known = new Set(projects.filter(Boolean).map((p) => p.id));
   const next: BudgetMap = {};
+  const tracked = trackedHoursByProject(entries);
   for (const [id, mark] of Object.entries(map)) if (known.has(id)) next[id] = mark;
   for (const project of projects) {
     if (!project) continue;
@@ -92,7 +102,7 @@ export function updateBudgetNotified(
       delete next[project.id];
       continue;
     }
-    if (percentUsed(projectTrackedHours(entries, project.id), budget) < first) {
+    if (percentUsed(tracked.get(project.id) ?? 0, budget) < first) {
       delete next[project.id]; // armed again for every rung
     } else if (next[project.id]?.budgetHours !== budget) {
       next[project.id] = { rung: 0, budgetHours: budget };

@@ -26,6 +26,17 @@ describe('recentWork', () => {
     ];
     expect(recentWork(entries, now).map((e) => e.id)).toEqual(['new', 'edge']);
   });
+
+  it('keeps the stored order of equal starts, whatever order the older entries are stored in', () => {
+    const entries = [
+      entry({ id: 'older', note: 'Older', startedAt: now - 9 * day }),
+      entry({ id: 'first', note: 'First', startedAt: now - 2 * day }),
+      entry({ id: 'old', note: 'Old', startedAt: now - 40 * day }),
+      entry({ id: 'second', note: 'Second', startedAt: now - 2 * day }),
+      entry({ id: 'blank', note: '', startedAt: now - day }),
+    ];
+    expect(recentWork(entries, now).map((e) => e.id)).toEqual(['first', 'second', 'older']);
+  });
 });
 
 describe('noteSuggestions', () => {
