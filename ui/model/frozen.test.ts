@@ -1,6 +1,6 @@
 import { freeze } from 'immer';
 import { describe, expect, it } from 'vitest';
-import { freezeValue, isFrozenValue } from './frozen';
+import { freezeData, freezeValue, isFrozenValue } from './frozen';
 
 describe('isFrozenValue', () => {
   it.each([
@@ -57,5 +57,46 @@ describe('isFrozenValue', () => {
       Object.isFrozen = original;
     }
     expect(asked).toBe(1);
+  });
+});
+
+describe('freezeData', () => {
+  const parsed = () =>
+    JSON.parse('{"entries":[{"id":"a","tags":["x",{"deep":[1]}]},{"id":"b","tags":[]}],"settings":{"runningTimer":null,"nested":{"list":[[1],[2]]}}}') as {
+      entries: { id: string; tags: unknown[] }[];
+      settings: { runningTimer: null; nested: { list: number[][] } };
+    };
+
+  it('freezes every object and array of a parsed tree and returns it', () => {
+    const tree = parsed();
+    expect(freezeData(tree)).toBe(tree);
+    const seen: unknown[] = [];
+    const walk = (value: unknown) => {
+      if (typeof value !== 'object' || value === null) return;
+      seen.push(value);
+      Object.values(value).forEach(walk);
+    };
+    walk(tree);
+    expect(seen).toHaveLength(13);
+    expect(seen.filter((value) => !Object.isFrozen(value))).toEqual([]);
+    expect(() => {
+      (tree.entries[0]!.tags as unknown[]).push('y');
+    }).toThrow(TypeError);
+  });
+
+  it('leaves its arrays known frozen, so no later check asks the engine', () => {
+    const tree = freezeData(parsed());
+    const original = Object.isFrozen;
+    let asked = 0;
+    Object.isFrozen = (value: unknown) => {
+      asked += 1;
+      return original(value);
+    };
+    try {
+      expect([tree.entries, tree.entries[0]!.tags, tree.settings.nested.list].map(isFrozenValue)).toEqual([true, true, true]);
+    } finally {
+      Object.isFrozen = original;
+    }
+    expect(asked).toBe(0);
   });
 });

@@ -18,3 +18,31 @@ export function freezeValue<T extends object>(value: T): Readonly<T> {
   known.add(value);
   return value;
 }
+
+function freezeTree(value: object): void {
+  if (Array.isArray(value)) {
+    for (let i = 0; i < value.length; i++) {
+      const item: unknown = value[i];
+      if (typeof item === 'object' && item !== null) freezeTree(item);
+    }
+    Object.freeze(value);
+    known.add(value);
+    return;
+  }
+  const record = value as Record<string, unknown>;
+  for (const key in record) {
+    const item = record[key];
+    if (typeof item === 'object' && item !== null) freezeTree(item);
+  }
+  Object.freeze(record);
+}
+
+/**
+ * Freezes a tree of JSON data (plain objects and arrays, as a parse or a structured clone
+ * gives) in place and returns it. Children go before their parent, so the walk reads each array
+ * while the engine still keeps it in its fast form; every array frozen here is known frozen.
+ */
+export function freezeData<T extends object>(value: T): T {
+  freezeTree(value);
+  return value;
+}

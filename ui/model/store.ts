@@ -2,7 +2,7 @@
 // single thread; the current set is deeply frozen and replaced, never changed in place.
 import { freeze, produce } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
-import { freezeValue, isFrozenValue } from './frozen';
+import { freezeData, freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
 import type { DataSet, TimelineBlock } from './types';
@@ -32,8 +32,9 @@ let changes = 0;
 // memory is stale and nothing (delayed save, immediate save, the save on leaving) writes it.
 let writesEnded = false;
 
+// Every set frozen here is a fresh parse or clone: plain data, frozen in one walk.
 function freezeSet(db: DataSet): DataSet {
-  return freeze(db, true);
+  return freezeData(db);
 }
 
 function notify(): void {
