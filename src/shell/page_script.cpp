@@ -46,8 +46,52 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   const invokeUrl = INVOKE_URL;
   const fetchCall = window.fetch.bind(window);
   const reason = (error) => String(error && error.message !== undefined ? error.message : error);
-  const request = (init) =>
-    fetchCall(invokeUrl, Object.assign({ method: 'POST', cache: 'no-store' }, init))
+  // A text of megabytes is encoded a slice at a time, a task each, where fetch would encode it
+  // in one go and hold the page's thread for tens of milliseconds.
+  const sliceChars = 1 << 19;
+  const encoder = new TextEncoder();
+  const nextTask = () =>
+    new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        resolve();
+      };
+      channel.port2.postMessage(null);
+    });
+  const bodyOf = async (text) => {
+    if (text.length <= sliceChars) return text;
+    const parts = [];
+    let size = 0;
+    for (let at = 0; at < text.length; ) {
+      let end = Math.min(at + sliceChars, text.length);
+      // Never between the halves of a surrogate pair, which would each become U+FFFD.
+      const last = text.charCodeAt(end - 1);
+      if (end < text.length && last >= 0xd800 && last <= 0xdbff) end += 1;
+      const part = encoder.encode(text.slice(at, end));
+      parts.push(part);
+      size += part.length;
+      at = end;
+      await nextTask();
+    }
+    const bytes = new Uint8Array(size);
+    let offset = 0;
+    for (const part of parts) {
+      bytes.set(part, offset);
+      offset += part.length;
+    }
+    return bytes;
+  };
+  // Calls leave in the order they were made (a load sent after a save must see it), also
+  // while an earlier call's body is still being encoded.
+  let lastSent = Promise.resolve();
+  const request = (headers, body) => {
+    const sent = lastSent
+      .then(() => body)
+      .then((ready) => ({ reply: fetchCall(invokeUrl, { method: 'POST', cache: 'no-store', headers, body: ready }) }));
+    lastSent = sent.then(() => undefined, () => undefined);
+    return sent
+      .then((turn) => turn.reply)
       .catch((error) => Promise.reject(reason(error)))
       .then((response) => {
         if (!response.ok) return Promise.reject('bridge call failed: HTTP ' + response.status);
@@ -55,12 +99,13 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
         // whole data set), anything else as JSON.
         const ok = response.headers.get(OUTCOME_HEADER) === 'ok';
         const asText = response.headers.get(FORM_HEADER) === 'text';
-        return response.text().then((body) => {
-          const value = asText ? body : JSON.parse(body);
+        return response.text().then((text) => {
+          const value = asText ? text : JSON.parse(text);
           if (ok) return value;
           throw value;
         });
       });
+  };
   // Arguments that are one text under a plain name (a save's whole data set): the text goes
   // as the body as it stands, where the message would escape it twice here and the shell
   // unescape it twice there.
@@ -73,13 +118,13 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
     return typeof text === 'string' ? { argument: names[0], text } : null;
   };
   const argsText = (args) => JSON.stringify(args === undefined ? {} : args);
-  const send = invokeUrl ? (fields) => request({ body: message(fields) }) : post;
+  const send = invokeUrl ? (fields) => request({}, message(fields)) : post;
   const invokeByFetch = (name, args) => {
     const sole = plainName.test(name) ? soleText(args) : null;
     if (sole === null) return send({ kind: 'invoke', name, args: argsText(args) });
     // A literal, so no setter the page put on Object.prototype sees the key.
     const headers = { [KEY_HEADER]: KEY, [COMMAND_HEADER]: name, [ARGUMENT_HEADER]: sole.argument };
-    return request({ headers, body: sole.text });
+    return request(headers, bodyOf(sole.text));
   };
   // A call whose arguments have no JSON form (a cycle, a BigInt) is rejected with the
   // reason as text, like every other failed call, instead of throwing at the caller.

@@ -615,6 +615,19 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
                const lone = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
                return [back === name, lone === 'lone \ufffd x'].join(' '))JS"),
             "true true");
+  // A text of megabytes is encoded in slices: a surrogate pair across a slice's end, text
+  // beyond ASCII and a lone surrogate arrive as a short text's do, and a load sent right after
+  // it still sees it.
+  EXPECT_EQ(js(R"JS(const b = window.__BREVLIN__;
+               const head = '{"clients":[{"id":"c1","name":"';
+               const pad = 'x'.repeat((1 << 19) - 1 - head.length);
+               const tail = '\ud83d\ude00 caf\u00e9 \u2028 lone \ud800 ' + 'y'.repeat(1 << 20);
+               const saved = b.invoke('save_db', {data: head + pad + tail + '"}]}'});
+               const loaded = b.invoke('load_db', {});
+               await saved;
+               const name = JSON.parse(await loaded).clients[0].name;
+               return String(name === pad + tail.replace('\ud800', '\ufffd')))JS"),
+            "true");
   // The text call's checks: its key, and a command that takes no such argument.
   EXPECT_EQ(js(R"JS(const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST', body: '{}',
                  headers: {'X-Brevlin-Key': 'guess', 'X-Brevlin-Command': 'save_db', 'X-Brevlin-Argument': 'data'}});
