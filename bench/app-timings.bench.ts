@@ -1,7 +1,8 @@
 // The real application, started by WebKitWebDriver with a HOME of its own: launch to the first
 // drawn screen with an empty database and to Today with the benchmark data set (30,000 entries)
-// in timesheet.db, and load_db and a save through the page bridge, timed inside the page. Each
-// figure is printed with its goal, the median of a few runs with every run beside it.
+// in timesheet.db, and load_db and the page's own save of a change through the page bridge,
+// timed inside the page. Each figure is printed with its goal, the median of a few runs with
+// every run beside it.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -128,7 +129,8 @@ describe('the real application', () => {
 
     const launches: number[] = [];
     const loads: number[] = [];
-    const saves: number[] = [];
+    const firstSaves: number[] = [];
+    const laterSaves: number[] = [];
     const pageBlocks: number[] = [];
     for (let i = 0; i < runs; i++) {
       const { session, ms } = await launch(full, '.headrow .big');
@@ -138,40 +140,49 @@ describe('the real application', () => {
         full,
         session,
         `const bridge = window.__BREVLIN__;
+        const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
         let started = performance.now();
         const text = await bridge.invoke('load_db', {});
         const load = performance.now() - started;
-        const set = JSON.parse(text);
-        set.entries[0].note = 'changed ' + performance.now();
-        // The longest time the page's thread is held while the save runs: a task every 5 ms.
-        let longest = 0;
-        let last = performance.now();
-        let beating = true;
-        const beat = () => {
-          const now = performance.now();
-          longest = Math.max(longest, now - last);
-          last = now;
-          if (beating) setTimeout(beat, 5);
+        // The page's own save as the shell asks for one before it quits, timed to its reply,
+        // with the longest time the page's thread is held meanwhile (a task every 5 ms). It
+        // writes the whole set as the save of a change does: a change would add the text of
+        // one record and one row's write.
+        const save = async () => {
+          let longest = 0;
+          let last = performance.now();
+          let beating = true;
+          const beat = () => {
+            const now = performance.now();
+            longest = Math.max(longest, now - last);
+            last = now;
+            if (beating) setTimeout(beat, 5);
+          };
+          setTimeout(beat, 5);
+          await pause(20);
+          started = performance.now();
+          last = started;
+          await bridge.__emit('save-now', null);
+          const ms = performance.now() - started;
+          beating = false;
+          return { ms, longest };
         };
-        setTimeout(beat, 5);
-        await new Promise((resolve) => setTimeout(resolve, 50));
-        started = performance.now();
-        last = started;
-        await bridge.invoke('save_db', { data: JSON.stringify(set) });
-        const save = performance.now() - started;
-        beating = false;
-        done({ load, save, longest, chars: text.length });`,
-      )) as { load: number; save: number; longest: number; chars: number };
+        const first = await save();
+        const later = await save();
+        done({ load, first, later, chars: text.length });`,
+      )) as { load: number; first: { ms: number; longest: number }; later: { ms: number; longest: number }; chars: number };
       expect(timed.chars).toBeGreaterThan(1_000_000);
       loads.push(timed.load);
-      saves.push(timed.save);
-      pageBlocks.push(timed.longest);
+      firstSaves.push(timed.first.ms);
+      laterSaves.push(timed.later.ms);
+      pageBlocks.push(Math.max(timed.first.longest, timed.later.longest));
       await quit(full, session);
     }
     report('launch to the first screen drawn, empty database', 800, emptyLaunches);
     report('launch to Today drawn, 30,000 entries', 1_500, launches);
     report('load_db through the page bridge', 150, loads);
-    report('a save through the page bridge (stringify, save_db, reply)', 200, saves);
-    report("longest hold of the page's thread during that save", 50, pageBlocks);
+    report("the page's save through the page bridge, the first after launch (text, save_db, reply)", 200, firstSaves);
+    report("the page's save through the page bridge, a later one", 200, laterSaves);
+    report("longest hold of the page's thread during those saves", 50, pageBlocks);
   });
 });

@@ -5,6 +5,30 @@ import type { DataSet } from './types';
 
 type Store = typeof import('./store');
 
+// The next save's text can be held back, as a large set's is while it is written in slices.
+const textGate = vi.hoisted(() => ({ held: null as Promise<void> | null }));
+vi.mock('./dataSetText', async (importOriginal) => {
+  const real = await importOriginal<typeof import('./dataSetText')>();
+  return {
+    ...real,
+    dataSetText: async (set: object) => {
+      const held = textGate.held;
+      textGate.held = null;
+      const text = await real.dataSetText(set);
+      if (held) await held;
+      return text;
+    },
+  };
+});
+
+function holdNextText(): () => void {
+  let release = () => {};
+  textGate.held = new Promise((resolve) => {
+    release = resolve;
+  });
+  return release;
+}
+
 // Each test gets a fresh store module: its state (current set, load flag) is module-level.
 async function freshStore(): Promise<Store> {
   vi.resetModules();
@@ -37,6 +61,7 @@ beforeEach(() => {
 });
 
 afterEach(() => {
+  textGate.held = null;
   window.removeEventListener('brevlin-toast', onToast);
   vi.useRealTimers();
   vi.restoreAllMocks();
@@ -267,6 +292,72 @@ describe('changes and the delayed save', () => {
     store.cancelPendingSave();
     await vi.advanceTimersByTimeAsync(1000);
     expect(f.callsOf('save_db')).toHaveLength(0);
+  });
+});
+
+describe('saves whose text takes a while', () => {
+  it('go out in the order they began, each with the set as it was when its turn came', async () => {
+    const f = bridge({ load_db: () => '{}', save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    const release = holdNextText();
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'first';
+    });
+    const first = store.saveNow();
+    // The first write's text is being made (and held) before the next change.
+    await vi.advanceTimersByTimeAsync(0);
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'second';
+    });
+    const second = store.saveNow();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(f.callsOf('save_db')).toHaveLength(0);
+    release();
+    await Promise.all([first, second]);
+    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['first', 'second']);
+  });
+
+  it('go out before a restore begun meanwhile, and none after it', async () => {
+    const f = bridge({ load_db: () => '{}', save_db: () => null, restore_backup: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'changed';
+    });
+    const release = holdNextText();
+    await vi.advanceTimersByTimeAsync(store.saveDelayMs);
+    const restored = store.restoreBackupAndReload('brevlin-backup-3.db', vi.fn());
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(f.calls.map((c) => c.name)).toEqual(['load_db']);
+    release();
+    await restored;
+    expect(f.calls.map((c) => c.name)).toEqual(['load_db', 'save_db', 'restore_backup']);
+    expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['changed']);
+  });
+
+  it('a write begun while a restore runs sends nothing once the restore has succeeded', async () => {
+    let finishRestore = () => {};
+    const f = bridge({
+      load_db: () => '{}',
+      save_db: () => null,
+      restore_backup: () =>
+        new Promise<null>((resolve) => {
+          finishRestore = () => resolve(null);
+        }),
+    });
+    const store = await freshStore();
+    await store.loadDataSet();
+    const restored = store.restoreBackupAndReload('brevlin-backup-4.db', vi.fn());
+    await vi.advanceTimersByTimeAsync(0);
+    const release = holdNextText();
+    const late = store.writeDataSet();
+    await vi.advanceTimersByTimeAsync(0);
+    finishRestore();
+    await restored;
+    release();
+    await late;
+    expect(f.calls.map((c) => c.name)).toEqual(['load_db', 'restore_backup']);
   });
 });
 

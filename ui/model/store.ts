@@ -2,6 +2,7 @@
 // single thread; the current set is deeply frozen and replaced, never changed in place.
 import { freeze, produce } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
+import { dataSetText } from './dataSetText';
 import { freezeData, freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
@@ -108,8 +109,30 @@ export function replaceTimeline(blocks: readonly TimelineBlock[]): void {
   notify();
 }
 
-function currentText(): string {
-  return JSON.stringify(current);
+// Settles once every write begun so far has sent its text: a write's text is made in slices,
+// so without this turn a later write could send its text first and then be overwritten by the
+// older one.
+let sending: Promise<void> = Promise.resolve();
+
+/**
+ * Writes the set as it is when this write's turn comes (not the one that scheduled it), if
+ * writes have not ended by then. Resolves with the outcome of the write once sent; the next
+ * write's turn comes as soon as this one's text has gone.
+ */
+function writeCurrent(): Promise<void> {
+  const sent = sending.then(async () => {
+    if (writesEnded) return { outcome: Promise.resolve() };
+    const data = await dataSetText(current);
+    if (writesEnded) return { outcome: Promise.resolve() };
+    if (hasNativeBridge()) return { outcome: invokeNative('save_db', { data }).then(() => undefined) };
+    window.localStorage.setItem(localStorageKey, data);
+    return { outcome: Promise.resolve() };
+  });
+  sending = sent.then(
+    () => undefined,
+    () => undefined,
+  );
+  return sent.then((turn) => turn.outcome);
 }
 
 function saveFailed(consoleLine: string, error: unknown, native: boolean): void {
@@ -119,20 +142,11 @@ function saveFailed(consoleLine: string, error: unknown, native: boolean): void 
 
 async function delayedSave(): Promise<void> {
   if (!loadSucceeded || writesEnded) return;
-  // The set as it is now, not the one that scheduled the save.
-  const data = currentText();
-  if (hasNativeBridge()) {
-    try {
-      await invokeNative('save_db', { data });
-    } catch (error) {
-      saveFailed('sqlite save failed', error, true);
-    }
-    return;
-  }
+  const native = hasNativeBridge();
   try {
-    window.localStorage.setItem(localStorageKey, data);
+    await writeCurrent();
   } catch (error) {
-    saveFailed('localStorage save failed', error, false);
+    saveFailed(native ? 'sqlite save failed' : 'localStorage save failed', error, native);
   }
 }
 
@@ -156,15 +170,10 @@ export function cancelPendingSave(): void {
   pendingSave = null;
 }
 
-/** Writes the current set at once; failures propagate to the caller. */
+/** Writes the current set at once (after the writes begun before); failures propagate to the caller. */
 export async function writeDataSet(): Promise<void> {
   if (writesEnded) return;
-  const data = currentText();
-  if (hasNativeBridge()) {
-    await invokeNative('save_db', { data });
-  } else {
-    window.localStorage.setItem(localStorageKey, data);
-  }
+  await writeCurrent();
 }
 
 /** Cancels the delay and writes at once; a failure shows the save toast. */
@@ -188,6 +197,8 @@ export async function saveNow(): Promise<void> {
  */
 export async function restoreBackupAndReload(name: string, reload: () => void = () => window.location.reload()): Promise<void> {
   if (savePending()) await saveNow();
+  // A write still making its text goes out before the restore, not after it.
+  await sending;
   await invokeNative('restore_backup', { name });
   cancelPendingSave();
   writesEnded = true;

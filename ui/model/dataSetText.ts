@@ -1,0 +1,83 @@
+// The JSON text a save sends: the text JSON.stringify writes for the store's sets, written a
+// run of records at a time so that a set of 30,000 entries never holds the page's thread for
+// long, and reusing what the last save wrote of a collection for the runs of records that are
+// still the same. The store's sets are deeply frozen, so a frozen collection's record that is
+// still the same object still has the same text; a change replaces only what it touched.
+
+import { isFrozenValue } from './frozen';
+
+/** Waits for a later task, so input and drawing that wait for the thread go first. */
+export type Pause = () => Promise<void>;
+
+/** A pause on a new task of its own (timers are clamped to 4 ms when nested, messages not). */
+export function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+/** How long the writer may hold the thread before it pauses. */
+export const sliceMs = 8;
+/** Records written as one run: one call of JSON.stringify, and what a later save reuses. */
+export const runRecords = 512;
+
+// What the last save wrote of each collection, when the collection was frozen: the list
+// itself, so the next save can tell which records are still the same, and each run's text.
+interface Written {
+  records: readonly unknown[];
+  runs: string[];
+}
+const lastWritten = new Map<string, Written>();
+
+function sameRun(previous: Written | undefined, records: readonly unknown[], from: number, to: number): string | null {
+  if (previous === undefined) return null;
+  const run = from / runRecords;
+  if (run >= previous.runs.length || Math.min(from + runRecords, previous.records.length) !== to) return null;
+  for (let i = from; i < to; i++) {
+    if (previous.records[i] !== records[i]) return null;
+  }
+  return previous.runs[run]!;
+}
+
+function hasOwnJson(value: object): boolean {
+  return typeof (value as { toJSON?: unknown }).toJSON === 'function';
+}
+
+/**
+ * The text `JSON.stringify(set)` writes for a set of plain JSON data, pausing with `pause`
+ * whenever the writer has held the thread for `budgetMs`. `set` is read as it is when called;
+ * a set that replaces it meanwhile does not change the text.
+ */
+export async function dataSetText(set: object, pause: Pause = nextTask, budgetMs = sliceMs): Promise<string> {
+  if (hasOwnJson(set)) return JSON.stringify(set);
+  const members: string[] = [];
+  let sliceStart = performance.now();
+  for (const [key, value] of Object.entries(set)) {
+    if (!Array.isArray(value) || hasOwnJson(value)) {
+      const text = JSON.stringify(value) as string | undefined;
+      if (text !== undefined) members.push(`${JSON.stringify(key)}:${text}`);
+      continue;
+    }
+    const records: readonly unknown[] = value;
+    const frozen = isFrozenValue(records);
+    const previous = frozen ? lastWritten.get(key) : undefined;
+    const runs: string[] = [];
+    for (let from = 0; from < records.length; from += runRecords) {
+      const to = Math.min(from + runRecords, records.length);
+      runs.push(sameRun(previous, records, from, to) ?? JSON.stringify(records.slice(from, to)).slice(1, -1));
+      if (performance.now() - sliceStart >= budgetMs) {
+        await pause();
+        sliceStart = performance.now();
+      }
+    }
+    if (frozen) lastWritten.set(key, { records, runs });
+    else lastWritten.delete(key);
+    members.push(`${JSON.stringify(key)}:[${runs.join(',')}]`);
+  }
+  return `{${members.join(',')}}`;
+}
