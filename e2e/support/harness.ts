@@ -116,8 +116,9 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
 
   const invoke = async (name: string, args: object = {}) => {
     const reply = await fetch(`${url}invoke/${name}`, { method: 'POST', body: JSON.stringify(args) });
-    const value: unknown = await reply.json();
-    if (!reply.ok) throw new Error(typeof value === 'string' ? value : JSON.stringify(value));
+    const body = await reply.text();
+    const value: unknown = reply.headers.get('X-Brevlin-Form') === 'text' ? body : JSON.parse(body);
+    if (reply.headers.get('X-Brevlin-Outcome') !== 'ok') throw new Error(typeof value === 'string' ? value : JSON.stringify(value));
     return value;
   };
 

@@ -1,6 +1,8 @@
 // The page side of native mode: an init script defining `window.__BREVLIN__` before the
-// page's scripts. Commands go to the harness on the same origin; events queued in the harness
-// are fetched every 100 ms and handed to the page's listeners.
+// page's scripts. Commands go to the harness on the same origin, whose replies come as the
+// shell's do (the value itself, a text as it stands); events queued in the harness are handed
+// to the page's listeners as soon as they are, through a request the harness holds while it
+// has none.
 
 /** The init script's source; it runs before the page's fake clock, so it keeps real timers. */
 export const nativeBridgeScript = `(() => {
@@ -11,8 +13,9 @@ export const nativeBridgeScript = `(() => {
       method: 'POST',
       body: JSON.stringify(args ?? {}),
     });
-    const value = await reply.json();
-    if (!reply.ok) throw value;
+    const body = await reply.text();
+    const value = reply.headers.get('X-Brevlin-Form') === 'text' ? body : JSON.parse(body);
+    if (reply.headers.get('X-Brevlin-Outcome') !== 'ok') throw value;
     return value;
   };
   const deliver = async () => {
@@ -23,12 +26,12 @@ export const nativeBridgeScript = `(() => {
         for (const handler of listeners.get(event) ?? []) handler({ payload });
       }
     } catch (error) {
-      // The harness stopped (end of test): stop polling quietly.
+      // The harness stopped (end of test): stop asking quietly.
       return;
     }
-    realSetTimeout(deliver, 100);
+    deliver();
   };
-  realSetTimeout(deliver, 100);
+  realSetTimeout(deliver, 0);
   window.__BREVLIN__ = {
     invoke,
     listen(event, handler) {

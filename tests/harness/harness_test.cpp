@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "store/json.h"
 #include "support/temp_home.h"
@@ -92,7 +94,15 @@ TEST(HarnessCall, AFileSizeLimitIsAnErrorNotTheEndOfTheProcess) {
 struct HttpReply {
   int status = 0;
   std::string content_type;
+  std::string head;  // the status line and the headers
   std::string body;
+  // The value of the header `name` (exact case), "" when absent.
+  std::string header(const std::string& name) const {
+    const auto at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return "";
+    const auto from = at + name.size() + 4;
+    return head.substr(from, head.find("\r\n", from) - from);
+  }
 };
 
 HttpReply http(int port, const std::string& method, const std::string& path, const std::string& body = "") {
@@ -118,6 +128,7 @@ HttpReply http(int port, const std::string& method, const std::string& path, con
   if (type != std::string::npos && type < head_end) {
     reply.content_type = raw.substr(type + 14, raw.find("\r\n", type) - type - 14);
   }
+  reply.head = raw.substr(0, head_end) + "\r\n";
   reply.body = raw.substr(head_end + 4);
   return reply;
 }
@@ -166,22 +177,29 @@ class HarnessServe : public ::testing::Test {
 };
 
 TEST_F(HarnessServe, InvokeRoutes) {
+  // Answered as the shell's invoke path answers: the value itself, a text as it stands.
   auto saved = http(port, "POST", "/invoke/save_db", R"({"data":"{\"clients\":[{\"id\":\"c1\"}]}"})");
   EXPECT_EQ(saved.status, 200);
   EXPECT_EQ(saved.body, "null");
+  EXPECT_EQ(saved.header("X-Brevlin-Outcome"), "ok");
+  EXPECT_EQ(saved.header("X-Brevlin-Form"), "json");
   auto loaded = http(port, "POST", "/invoke/load_db", "{}");
   EXPECT_EQ(loaded.status, 200);
-  EXPECT_EQ(loaded.content_type, "application/json");
-  EXPECT_EQ(Json::parse(loaded.body), Json(R"({"clients":[{"id":"c1"}],"settings":null})"));
+  EXPECT_EQ(loaded.content_type, "text/plain; charset=utf-8");
+  EXPECT_EQ(loaded.header("X-Brevlin-Outcome"), "ok");
+  EXPECT_EQ(loaded.header("X-Brevlin-Form"), "text");
+  EXPECT_EQ(Json::parse(loaded.body), Json::parse(R"({"clients":[{"id":"c1"}],"settings":null})"));
   auto no_args = http(port, "POST", "/invoke/load_db");  // an empty body means no arguments
   EXPECT_EQ(no_args.status, 200);
 
   auto refused = http(port, "POST", "/invoke/save_meta", R"({"data":"[]"})");
   EXPECT_EQ(refused.status, 500);
-  EXPECT_EQ(Json::parse(refused.body), Json("meta must be a JSON object"));
+  EXPECT_EQ(refused.header("X-Brevlin-Outcome"), "error");
+  EXPECT_EQ(refused.header("X-Brevlin-Form"), "text");
+  EXPECT_EQ(refused.body, "meta must be a JSON object");
   auto missing = http(port, "POST", "/invoke/save_db", "{}");
   EXPECT_EQ(missing.status, 500);
-  EXPECT_EQ(Json::parse(missing.body).get<std::string>().rfind("invalid args `data`", 0), 0u);
+  EXPECT_EQ(missing.body.rfind("invalid args `data`", 0), 0u);
 
   auto unknown = http(port, "POST", "/invoke/no_such_command", "{}");
   EXPECT_EQ(unknown.status, 404);
@@ -197,6 +215,26 @@ TEST_F(HarnessServe, EventsAreQueuedUntilFetched) {
   EXPECT_EQ(Json::parse(http(port, "GET", "/events").body),
             Json::parse(R"([{"event":"menu-event","payload":"new_entry"},{"event":"tray-toggle","payload":null}])"));
   EXPECT_EQ(http(port, "GET", "/events").body, "[]");
+}
+
+TEST_F(HarnessServe, AnEmptyQueueAnswersOnceAnEventArrivesOrAfterASecond) {
+  const auto since = [](std::chrono::steady_clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at).count();
+  };
+  auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(http(port, "GET", "/events").body, "[]");
+  EXPECT_GE(since(asked), 900);
+  asked = std::chrono::steady_clock::now();
+  std::thread emitter([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    http(port, "POST", "/emit/tray-toggle", "");
+  });
+  const auto waited = http(port, "GET", "/events");
+  const auto ms = since(asked);
+  emitter.join();
+  EXPECT_EQ(Json::parse(waited.body), Json::parse(R"([{"event":"tray-toggle","payload":null}])"));
+  EXPECT_GE(ms, 150);
+  EXPECT_LT(ms, 900);
 }
 
 TEST_F(HarnessServe, StaticFilesStayInsideTheirFolder) {

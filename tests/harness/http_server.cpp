@@ -48,13 +48,14 @@ bool send_all(int fd, const std::string& data) {
 void reply(int fd, const HttpResponse& response) {
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + reason(response.status) +
                      "\r\nContent-Type: " + response.content_type +
-                     "\r\nContent-Length: " + std::to_string(response.body.size()) +
-                     "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+                     "\r\nContent-Length: " + std::to_string(response.body.size());
+  for (const auto& [name, value] : response.headers) head += "\r\n" + name + ": " + value;
+  head += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
   if (send_all(fd, head)) send_all(fd, response.body);
 }
 
 HttpResponse error_response(int status, const std::string& text) {
-  return {status, "text/plain; charset=utf-8", text};
+  return {status, "text/plain; charset=utf-8", text, {}};
 }
 
 std::string lower(std::string text) {
