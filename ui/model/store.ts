@@ -104,7 +104,7 @@ export function replaceTimeline(blocks: readonly TimelineBlock[]): void {
   // Only the new top object is frozen here: the rest of the set is frozen and shared, and a deep
   // freeze would ask the web view's engine about every collection, which it answers by walking
   // every record. (The set's lists are typed as the changes made through drafts see them.)
-  const timeline = (isFrozenValue(blocks) ? blocks : freeze(blocks, true)) as TimelineBlock[];
+  const timeline = (isFrozenValue(blocks) ? blocks : freezeData(blocks as TimelineBlock[])) as TimelineBlock[];
   current = freezeValue({ ...current, timeline });
   notify();
 }

@@ -103,9 +103,6 @@ describe('refreshTimeline', () => {
   it('swaps in a moved timeline without asking the engine whether any collection is frozen', async () => {
     // The web view's engine answers that by walking the whole collection.
     await setUp(longer);
-    // The first refresh after a load asks once about the loaded timeline, as it was read.
-    const day = await import('./timelineDay');
-    day.timelineSignature(store.getDataSet().timeline);
     const original = Object.isFrozen;
     const asked: unknown[] = [];
     Object.isFrozen = (value: unknown) => {

@@ -1,9 +1,8 @@
 // One 5-second refresh of the timeline view. Contract: page thread only; needs the native
 // bridge.
-import { freeze } from 'immer';
 import { adoptCompanionRows } from '../../model/adoptCompanionRows';
 import { invokeNative } from '../../model/bridge';
-import { freezeValue } from '../../model/frozen';
+import { freezeData, freezeValue } from '../../model/frozen';
 import { normalizeDataSet } from '../../model/normalize';
 import { getDataSet, replaceTimeline } from '../../model/store';
 import type { TimelineBlock } from '../../model/types';
@@ -40,7 +39,7 @@ async function readTimeline(signature: string): Promise<TimelineRead | null> {
   return {
     // Frozen now, as the set's timeline will be: a frozen list's signature is worked out once,
     // and the swap finds nothing left to freeze.
-    blocks: Array.isArray(reply.timeline) ? freeze(loaded.timeline, true) : null,
+    blocks: Array.isArray(reply.timeline) ? freezeData(loaded.timeline) : null,
     since: typeof reply.timelineSince === 'number' ? reply.timelineSince : null,
     signature: reply.timelineSignature,
   };
