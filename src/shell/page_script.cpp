@@ -50,6 +50,7 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   // in one go and hold the page's thread for tens of milliseconds.
   const sliceChars = 1 << 19;
   const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
   const nextTask = () =>
     new Promise((resolve) => {
       const channel = new MessageChannel();
@@ -99,7 +100,8 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
         // whole data set), anything else as JSON.
         const ok = response.headers.get(OUTCOME_HEADER) === 'ok';
         const asText = response.headers.get(FORM_HEADER) === 'text';
-        return response.text().then((text) => {
+        return response.arrayBuffer().then((bytes) => {
+          const text = decoder.decode(bytes);
           const value = asText ? text : JSON.parse(text);
           if (ok) return value;
           throw value;
