@@ -10,6 +10,7 @@
 
 #include "store/canonical_json.h"
 #include "store/capture_journal.h"
+#include "store/lone_surrogates.h"
 #include "store/saved_collections.h"
 #include "store/transaction.h"
 
@@ -29,9 +30,13 @@ struct Incoming {
   std::array<std::vector<IncomingRow>, kSavedCollections.size()> collections;
 };
 
-// The general road: parse, then serialise each record with sorted keys.
+// The general road: parse, then serialise each record with sorted keys. A lone surrogate
+// (a note cut inside an emoji) is kept as U+FFFD rather than refusing every save from then on.
 Result<Incoming> incoming_parsed(std::string_view text) {
   auto parsed = parse_json(text);
+  if (!parsed) {
+    if (auto replaced = with_lone_surrogates_replaced(text)) parsed = parse_json(*replaced);
+  }
   if (!parsed) return fail(parsed.error());
   if (!parsed->is_object()) return fail("data must be a JSON object");
   const Json& data = *parsed;

@@ -606,15 +606,17 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
             "string | true | null | invalid args `data` for command `save_db`: command save_db missing required key data");
   // A call whose arguments are one text sends it as the body, as it stands: text beyond
   // ASCII and the line separators come back as they went, a lone surrogate (which has no
-  // UTF-8 form) as U+FFFD.
+  // UTF-8 form) as U+FFFD, also when JSON.stringify has escaped it.
   EXPECT_EQ(js(R"JS(const b = window.__BREVLIN__;
                const name = 'Caf\u00e9 \u2014 \u2028\u2029 \ud83d\ude00 "q" \\ </script>';
                await b.invoke('save_db', {data: JSON.stringify({clients: [{id: 'c1', name}]})});
                const back = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
                await b.invoke('save_db', {data: '{"clients":[{"id":"c1","name":"lone \ud800 x"}]}'});
                const lone = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
-               return [back === name, lone === 'lone \ufffd x'].join(' '))JS"),
-            "true true");
+               await b.invoke('save_db', {data: JSON.stringify({clients: [{id: 'c1', name: 'cut \ud83d'}]})});
+               const cut = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
+               return [back === name, lone === 'lone \ufffd x', cut === 'cut \ufffd'].join(' '))JS"),
+            "true true true");
   // A text of megabytes is encoded in slices: a surrogate pair across a slice's end, text
   // beyond ASCII and a lone surrogate arrive as a short text's do, and a load sent right after
   // it still sees it.

@@ -73,6 +73,22 @@ TEST_F(DataSetTest, MissingSettingsIsStoredAsNullAndLoadsAsNull) {
   EXPECT_EQ(load(), R"({"settings":null})");
 }
 
+// The page's JSON.stringify escapes a lone surrogate (a note cut inside an emoji); the save
+// keeps the record with U+FFFD in its place instead of failing, and a pair stays whole.
+TEST_F(DataSetTest, ALoneSurrogateIsSavedAsTheReplacementCharacter) {
+  Db db = open();
+  const std::string text =
+      R"({"clients":[{"id":"c1","name":"cut \ud83d","note":"\ud83d\ude00 \\ud800"}],"settings":{"b":"\udc00"}})";
+  auto saved = save_dataset(db, text);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  const Json loaded = Json::parse(load());
+  EXPECT_EQ(loaded["clients"][0]["name"], "cut \xEF\xBF\xBD");
+  EXPECT_EQ(loaded["clients"][0]["note"], "\xF0\x9F\x98\x80 \\ud800");
+  EXPECT_EQ(loaded["settings"]["b"], "\xEF\xBF\xBD");
+  // Text that is not JSON for another reason is still refused, with the reader's text.
+  EXPECT_FALSE(save_dataset(db, R"({"clients":[{"id":"c1","name":"\ud800"})").ok());
+}
+
 TEST_F(DataSetTest, RecordsWithoutUsableIdAreSkippedButKeepTheirIndex) {
   save(Json::parse(R"({"clients":[{"id":"a"},{"name":"no id"},{"id":""},{"id":7},"text",{"id":"b"}]})"));
   const auto stored = rows();
