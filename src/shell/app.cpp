@@ -193,6 +193,11 @@ Status App::create_main_window() {
                      }),
                      this);
   }
+  // The page is asked for first, so the web process starts while the window, the menu, the
+  // tray and the background threads are set up; its requests reach the shell only once this
+  // has returned to the event loop, when the setup is complete.
+  view_ = std::make_unique<WebViewHost>(web_context, context_, bridge_key_, *router_, opener_.get(), options_.automation);
+  view_->load(context_.window.url);
   GtkWidget* window =
       application_ ? gtk_application_window_new(application_) : gtk_window_new(GTK_WINDOW_TOPLEVEL);
   window_ = GTK_WINDOW(window);
@@ -215,7 +220,6 @@ Status App::create_main_window() {
   g_object_unref(accel_);
   layout_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window), layout_);
-  view_ = std::make_unique<WebViewHost>(web_context, context_, bridge_key_, *router_, opener_.get(), options_.automation);
   gtk_box_pack_end(GTK_BOX(layout_), GTK_WIDGET(view_->view()), TRUE, TRUE, 0);
   g_signal_connect(view_->view(), "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
                      static_cast<App*>(self)->quit();
@@ -241,7 +245,6 @@ Status App::create_main_window() {
   if (setup_) {
     if (auto status = setup_(*this); !status) return status;
   }
-  view_->load(context_.window.url);
   gtk_widget_show_all(window);
   gtk_window_present(window_);
   return {};
