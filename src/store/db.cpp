@@ -163,6 +163,9 @@ Result<Db> open_db(const std::string& path) {
   auto db = Db::open_file(path);
   if (!db) return fail("cannot open timesheet.db: " + db.error());
   if (auto schema = run_schema_batch(*db); !schema) return fail("schema init failed: " + schema.error());
+  // Pages are read through a mapping of the file rather than a read call and a copy each: a
+  // save compares every stored record with the page's. Without it, reads are only slower.
+  (void)db->exec("PRAGMA mmap_size=268435456;");
   return db;
 }
 
