@@ -1,6 +1,6 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { getDataSet, mutateDataSet } from '../model/store';
+import { getDataSet, mutateDataSet, replaceTimeline } from '../model/store';
 import { client, dataSet, entry, project } from '../model/testing/builders';
 import { installFakeBridge, type FakeBridge, type FakeHandlers } from '../model/testing/fakeBridge';
 import type { DataSet } from '../model/types';
@@ -198,6 +198,20 @@ describe('focus reload and unsaved changes', () => {
     act(() => window.dispatchEvent(new Event('focus')));
     await tick(0);
     expect(bridge.callsOf('save_db')).toHaveLength(1);
+  });
+
+  it.each([
+    ['leaves nothing to write after the timeline alone was swapped in', false, []],
+    ['still writes a change waiting before the timeline was swapped in', true, ['save_db']],
+  ])('%s', async (_label, changed, writes) => {
+    pollReplies();
+    const bridge = await mount(seeded());
+    if (changed) addEntry();
+    act(() => replaceTimeline(Object.freeze([{ id: 'tl1', app: 'Editor', title: 'spec.md', startedAt: start - hour, endedAt: start }])));
+    act(() => window.dispatchEvent(new Event('focus')));
+    await tick(0);
+    const order = bridge.calls.map((c) => c.name).filter((n) => n === 'save_db' || n === 'load_db');
+    expect(order).toEqual(['load_db', ...writes, 'load_db']);
   });
 
   it('keeps a change made while the reply is on its way and takes in the companion entry', async () => {

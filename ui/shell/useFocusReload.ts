@@ -3,6 +3,7 @@
 import { useEffect, useRef } from 'react';
 import { hasNativeBridge } from '../model/bridge';
 import { reloadUnlessChanged } from '../model/reloadUnlessChanged';
+import { sameSavedContent } from '../model/savedContent';
 import { cancelPendingSave, getDataSet, scheduleSave, subscribeDataSet, writeDataSet } from '../model/store';
 import type { DataSet } from '../model/types';
 
@@ -23,10 +24,12 @@ export function useFocusReload(ready: boolean): void {
   readyRef.current = ready;
   useEffect(() => {
     // The set the file is known to hold: the start-up load, this hook's last write or the
-    // reply it took. Any other set is a change not yet known to be written.
+    // reply it took, or one of these with a new timeline (the timeline view's refresh), which
+    // no save carries. Any other set is a change not yet known to be written.
     let synced: DataSet = getDataSet();
     const unsubscribe = subscribeDataSet(() => {
-      if (!readyRef.current) synced = getDataSet();
+      const current = getDataSet();
+      if (!readyRef.current || sameSavedContent(synced, current)) synced = current;
     });
     const onFocus = async () => {
       if (!readyRef.current || !hasNativeBridge()) return;
