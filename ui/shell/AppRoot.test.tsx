@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { getDataSet, mutateDataSet } from '../model/store';
+import { getDataSet, mutateDataSet, replaceTimeline } from '../model/store';
 import { client, dataSet, entry, project } from '../model/testing/builders';
 import { installFakeBridge, type FakeBridge } from '../model/testing/fakeBridge';
 import { showToast } from '../model/toast';
@@ -115,6 +115,16 @@ describe('undo', () => {
     fireEvent.keyDown(window, { key: 'z', ctrlKey: true });
     expect(getDataSet().clients.map((c) => c.name)).toEqual(['Acme', 'Later']);
     expect(getDataSet().entries.map((e) => e.id)).toEqual(['e2']);
+  });
+
+  it('keeps the undo while only the sampled timeline moves, and restores around the new timeline', async () => {
+    await mount(seeded());
+    act(() => deleteWithUndo(removeFirstEntry, 'Delete entry'));
+    const block = { id: 't1', app: 'Editor', title: 'notes.md', startedAt: start, endedAt: start + 60_000 };
+    act(() => replaceTimeline([block]));
+    fireEvent.click(screen.getByRole('button', { name: 'Undo' }));
+    expect(getDataSet().entries.map((e) => e.id)).toEqual(['e1', 'e2']);
+    expect(getDataSet().timeline).toEqual([block]);
   });
 
   it('undoes the second of two deletions to the set between them', async () => {

@@ -1,6 +1,8 @@
 // One-step undo of deletions. Contract: page thread only. The held snapshot is the set as it
 // was just before the last deletion; it is dropped as soon as the data set changes in any
-// other way, so restoring it can never cost the user work done after the deletion.
+// other way, so restoring it can never cost the user work done after the deletion. The
+// timeline is the exception: the sampler moves it every few seconds and the user never edits
+// it, so a new timeline keeps the snapshot and an undo restores the rest around it.
 import { getDataSet, mutateDataSet, replaceDataSet, subscribeDataSet } from '../model/store';
 import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
@@ -24,8 +26,21 @@ function setHeld(next: Held | null): void {
   for (const listener of [...listeners]) listener();
 }
 
+/** Whether `next` is `previous` with another timeline and nothing else changed. */
+function onlyTimelineMoved(previous: DataSet, next: DataSet): boolean {
+  const keys = new Set([...Object.keys(previous), ...Object.keys(next)] as (keyof DataSet)[]);
+  for (const key of keys) {
+    if (key !== 'timeline' && previous[key] !== next[key]) return false;
+  }
+  return true;
+}
+
 subscribeDataSet(() => {
-  if (held && getDataSet() !== held.after) setHeld(null);
+  if (!held) return;
+  const now = getDataSet();
+  if (now === held.after) return;
+  if (onlyTimelineMoved(held.after, now)) held = { ...held, after: now };
+  else setHeld(null);
 });
 
 /** The snapshot the next undo restores, or null. */
@@ -59,7 +74,7 @@ export function undoLastDeletion(): boolean {
   const current = held;
   if (!current) return false;
   setHeld(null);
-  replaceDataSet(current.snapshot);
+  replaceDataSet({ ...current.snapshot, timeline: getDataSet().timeline });
   recordUndo(current.message);
   return true;
 }
