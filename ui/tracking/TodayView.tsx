@@ -7,8 +7,9 @@ import type { Persona } from '../model/personas';
 import { projectCurrency } from '../model/projectCurrency';
 import { entryValue } from '../model/rates';
 import type { DataSet, RunningTimer } from '../model/types';
+import { whenIdleInTurn } from '../shell/idleWork';
 import { keyHint } from '../shell/keyHint';
-import { prepareShownEntries } from './entriesList';
+import { shownEntriesPreparation } from './entriesList';
 import { recentWork } from './recentWork';
 import { StartTimerRow } from './StartTimerRow';
 import { TodayBudgets } from './TodayBudgets';
@@ -51,7 +52,7 @@ export function TodayView({ db, running, now, onStart, onStop, weekMs, go, perso
   // Today is the start screen. Ordering the entries and building their search texts while the
   // page is idle spares the entries list a full sort of a large set on its first draw and its
   // first search; later changes only adjust that work.
-  useEffect(() => whenIdle(() => prepareShownEntries(db)), [db.entries, db.projects]);
+  useEffect(() => whenIdleInTurn(shownEntriesPreparation(db)), [db.entries, db.projects]);
 
   const currencies = [...unbilled.keys()];
   const mixed = currencies.length >= 2;
@@ -189,16 +190,6 @@ function GoalBar({ todayHours, goal }: { todayHours: number; goal: number }) {
       </div>
     </div>
   );
-}
-
-/** Runs `work` when the page is idle (soon, where idle callbacks are missing); returns its canceller. */
-function whenIdle(work: () => void): () => void {
-  if (typeof window.requestIdleCallback === 'function') {
-    const handle = window.requestIdleCallback(work);
-    return () => window.cancelIdleCallback(handle);
-  }
-  const handle = window.setTimeout(work, 200);
-  return () => window.clearTimeout(handle);
 }
 
 /** A recent piece of work to start again: one line, cut with an ellipsis, whole in its title. */

@@ -77,9 +77,12 @@ export function shownEntries(db: DataSet, search: string): readonly TimeEntry[] 
   return positions.map((position) => index.sorted[position]!);
 }
 
-/** Builds the list's order and search texts ahead of need (for idle time). */
-export function prepareShownEntries(db: DataSet): void {
-  searchIndex(db.entries, db.projects);
+/**
+ * The list's order, then its search texts, built ahead of need: two pieces of idle work, so
+ * neither holds the page for both.
+ */
+export function shownEntriesPreparation(db: DataSet): readonly (() => void)[] {
+  return [() => void entriesNewestFirst(db.entries), () => void searchIndex(db.entries, db.projects)];
 }
 
 export interface SelectionInput {
