@@ -2,6 +2,22 @@ import { freeze } from 'immer';
 import { describe, expect, it } from 'vitest';
 import { freezeData, freezeValue, isFrozenValue } from './frozen';
 
+/** How many times `run` asks the engine whether something is frozen. */
+function engineChecks(run: () => void): number {
+  const original = Object.isFrozen;
+  let asked = 0;
+  Object.isFrozen = (value: unknown) => {
+    asked += 1;
+    return original(value);
+  };
+  try {
+    run();
+  } finally {
+    Object.isFrozen = original;
+  }
+  return asked;
+}
+
 describe('isFrozenValue', () => {
   it.each([
     ['a frozen array', () => Object.freeze([{ id: 'a' }]), true],
@@ -25,19 +41,11 @@ describe('isFrozenValue', () => {
 
   it('freezes a value itself, not what it holds, and never asks the engine about it', () => {
     const inner = { id: 'a' };
-    const original = Object.isFrozen;
-    let asked = 0;
-    Object.isFrozen = (value: unknown) => {
-      asked += 1;
-      return original(value);
-    };
-    let list: readonly { id: string }[];
-    try {
+    let list: readonly { id: string }[] = [];
+    const asked = engineChecks(() => {
       list = freezeValue([inner]);
       expect(isFrozenValue(list)).toBe(true);
-    } finally {
-      Object.isFrozen = original;
-    }
+    });
     expect(asked).toBe(0);
     expect(Object.isFrozen(list)).toBe(true);
     expect(Object.isFrozen(inner)).toBe(false);
@@ -45,17 +53,9 @@ describe('isFrozenValue', () => {
 
   it('asks the engine once for a value found frozen', () => {
     const entries = Object.freeze([{ id: 'a' }, { id: 'b' }]);
-    const original = Object.isFrozen;
-    let asked = 0;
-    Object.isFrozen = (value: unknown) => {
-      asked += 1;
-      return original(value);
-    };
-    try {
+    const asked = engineChecks(() => {
       for (let i = 0; i < 5; i++) expect(isFrozenValue(entries)).toBe(true);
-    } finally {
-      Object.isFrozen = original;
-    }
+    });
     expect(asked).toBe(1);
   });
 });
@@ -86,17 +86,9 @@ describe('freezeData', () => {
 
   it('leaves its arrays known frozen, so no later check asks the engine', () => {
     const tree = freezeData(parsed());
-    const original = Object.isFrozen;
-    let asked = 0;
-    Object.isFrozen = (value: unknown) => {
-      asked += 1;
-      return original(value);
-    };
-    try {
+    const asked = engineChecks(() => {
       expect([tree.entries, tree.entries[0]!.tags, tree.settings.nested.list].map(isFrozenValue)).toEqual([true, true, true]);
-    } finally {
-      Object.isFrozen = original;
-    }
+    });
     expect(asked).toBe(0);
   });
 });
