@@ -334,6 +334,35 @@ describe('changes and the delayed save', () => {
   });
 });
 
+describe('what a save writes', () => {
+  const stored = {
+    clients: [{ id: 'c1', name: 'Caf\u00e9' }],
+    timeline: [{ id: 'tl1', app: 'a', title: 't', startedAt: 0, endedAt: 1 }],
+  };
+
+  it('a native save sends the whole set but the timeline, which only the sampler writes', async () => {
+    const f = bridge({ load_db: () => JSON.stringify(stored), save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    await store.writeDataSet();
+    const { timeline, ...saved } = store.getDataSet();
+    expect(timeline).toHaveLength(1);
+    expect(f.callsOf('save_db').map((args) => args.data)).toEqual([JSON.stringify(saved)]);
+  });
+
+  it('the browser copy is the whole set', async () => {
+    localStorage.setItem('brevlin-db-v1', JSON.stringify(stored));
+    const store = await freshStore();
+    await store.loadDataSet();
+    store.mutateDataSet((db) => {
+      db.clients[0]!.name = 'changed';
+    });
+    await store.writeDataSet();
+    expect(localStorage.getItem(store.localStorageKey)).toBe(JSON.stringify(store.getDataSet()));
+    expect(store.getDataSet().timeline).toHaveLength(1);
+  });
+});
+
 describe('saves whose text takes a while', () => {
   it('go out in the order they began, each with the set as it was when its turn came', async () => {
     const f = bridge({ load_db: () => '{}', save_db: () => null });

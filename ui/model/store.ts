@@ -109,6 +109,13 @@ export function replaceTimeline(blocks: readonly TimelineBlock[]): void {
   notify();
 }
 
+// The database takes no timeline from a save (only the native sampler writes it), so a native
+// save leaves its thousands of blocks out of the text; the browser copy is the whole set.
+function withoutTimeline(set: DataSet): object {
+  const { timeline: _sampled, ...saved } = set;
+  return saved;
+}
+
 // Settles once every write begun so far has sent its text: a write's text is made in slices,
 // so without this turn a later write could send its text first and then be overwritten by the
 // older one.
@@ -122,9 +129,10 @@ let sending: Promise<void> = Promise.resolve();
 function writeCurrent(): Promise<void> {
   const sent = sending.then(async () => {
     if (writesEnded) return { outcome: Promise.resolve() };
-    const data = await dataSetText(current);
+    const native = hasNativeBridge();
+    const data = await dataSetText(native ? withoutTimeline(current) : current);
     if (writesEnded) return { outcome: Promise.resolve() };
-    if (hasNativeBridge()) return { outcome: invokeNative('save_db', { data }).then(() => undefined) };
+    if (native) return { outcome: invokeNative('save_db', { data }).then(() => undefined) };
     window.localStorage.setItem(localStorageKey, data);
     return { outcome: Promise.resolve() };
   });
