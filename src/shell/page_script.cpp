@@ -48,7 +48,7 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   const reason = (error) => String(error && error.message !== undefined ? error.message : error);
   // A text of megabytes is encoded a slice at a time, a task each, where fetch would encode it
   // in one go and hold the page's thread for tens of milliseconds.
-  const sliceChars = 1 << 19;
+  const sliceChars = 1 << 20;
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
   const nextTask = () =>
@@ -64,6 +64,8 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
     if (text.length <= sliceChars) return text;
     const parts = [];
     let size = 0;
+    // The text may have just been put together in this task, and reading it makes it whole.
+    await nextTask();
     for (let at = 0; at < text.length; ) {
       let end = Math.min(at + sliceChars, text.length);
       // Never between the halves of a surrogate pair, which would each become U+FFFD.

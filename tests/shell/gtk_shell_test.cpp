@@ -622,7 +622,7 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
   // it still sees it.
   EXPECT_EQ(js(R"JS(const b = window.__BREVLIN__;
                const head = '{"clients":[{"id":"c1","name":"';
-               const pad = 'x'.repeat((1 << 19) - 1 - head.length);
+               const pad = 'x'.repeat((1 << 20) - 1 - head.length);
                const tail = '\ud83d\ude00 caf\u00e9 \u2028 lone \ud800 ' + 'y'.repeat(1 << 20);
                const saved = b.invoke('save_db', {data: head + pad + tail + '"}]}'});
                const loaded = b.invoke('load_db', {});

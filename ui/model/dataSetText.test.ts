@@ -1,6 +1,6 @@
 import { freeze, produce } from 'immer';
 import { describe, expect, it, vi } from 'vitest';
-import { dataSetText, runRecords } from './dataSetText';
+import { dataSetText, joinAloneChars, runRecords } from './dataSetText';
 import { normalizeDataSet } from './normalize';
 import { largeDataSet } from './testing/largeDataSet';
 import type { DataSet } from './types';
@@ -35,14 +35,18 @@ describe('dataSetText', () => {
     const set = freeze(normalizeDataSet(largeDataSet()), true);
     const pause = vi.fn(() => Promise.resolve());
     expect(await dataSetText(set, pause, 0)).toBe(JSON.stringify(set));
-    // With no budget, a pause after every run of records.
+    // With no budget, a pause after every run of records, and one before the whole is joined.
     const expected = Object.values(set)
       .filter(Array.isArray)
-      .reduce((sum: number, records: unknown[]) => sum + Math.ceil(records.length / runRecords), 0);
+      .reduce((sum: number, records: unknown[]) => sum + Math.ceil(records.length / runRecords), 1);
     expect(pause).toHaveBeenCalledTimes(expected);
     expect(expected).toBeGreaterThan(60);
     pause.mockClear();
     expect(await dataSetText(set, pause, 60_000)).toBe(JSON.stringify(set));
+    expect(pause).toHaveBeenCalledTimes(1);
+    pause.mockClear();
+    const small = freeze(normalizeDataSet({ clients: [{ id: 'c1', name: 'x'.repeat(joinAloneChars / 2) }] }), true);
+    expect(await dataSetText(small, pause, 60_000)).toBe(JSON.stringify(small));
     expect(pause).not.toHaveBeenCalled();
   });
 

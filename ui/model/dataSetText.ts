@@ -23,6 +23,8 @@ export function nextTask(): Promise<void> {
 
 /** How long the writer may hold the thread before it pauses. */
 export const sliceMs = 8;
+/** A text longer than this is joined in a slice of its own. */
+export const joinAloneChars = 1 << 20;
 /** Records written as one run: one call of JSON.stringify, and what a later save reuses. */
 export const runRecords = 512;
 
@@ -79,5 +81,7 @@ export async function dataSetText(set: object, pause: Pause = nextTask, budgetMs
     else lastWritten.delete(key);
     members.push(`${JSON.stringify(key)}:[${runs.join(',')}]`);
   }
+  // Joining megabytes of text is a slice of its own.
+  if (members.reduce((chars, member) => chars + member.length, 0) > joinAloneChars) await pause();
   return `{${members.join(',')}}`;
 }
