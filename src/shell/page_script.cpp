@@ -62,7 +62,8 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
     });
   const bodyOf = async (text) => {
     if (text.length <= sliceChars) return text;
-    const parts = [];
+    // Room for text that is mostly ASCII; more is made when it is not.
+    let bytes = new Uint8Array(text.length + (text.length >> 2));
     let size = 0;
     // The text may have just been put together in this task, and reading it makes it whole.
     await nextTask();
@@ -71,19 +72,18 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
       // Never between the halves of a surrogate pair, which would each become U+FFFD.
       const last = text.charCodeAt(end - 1);
       if (end < text.length && last >= 0xd800 && last <= 0xdbff) end += 1;
-      const part = encoder.encode(text.slice(at, end));
-      parts.push(part);
-      size += part.length;
-      at = end;
+      const { read, written } = encoder.encodeInto(text.slice(at, end), bytes.subarray(size));
+      size += written;
+      at += read;
+      if (at < end) {
+        const larger = new Uint8Array(bytes.length * 2);
+        larger.set(bytes.subarray(0, size));
+        bytes = larger;
+        continue;
+      }
       await nextTask();
     }
-    const bytes = new Uint8Array(size);
-    let offset = 0;
-    for (const part of parts) {
-      bytes.set(part, offset);
-      offset += part.length;
-    }
-    return bytes;
+    return bytes.subarray(0, size);
   };
   // Calls leave in the order they were made (a load sent after a save must see it), also
   // while an earlier call's body is still being encoded.

@@ -619,7 +619,7 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
             "true true true");
   // A text of megabytes is encoded in slices: a surrogate pair across a slice's end, text
   // beyond ASCII and a lone surrogate arrive as a short text's do, and a load sent right after
-  // it still sees it.
+  // it still sees it; so does a text whose bytes outgrow the room first made for them.
   EXPECT_EQ(js(R"JS(const b = window.__BREVLIN__;
                const head = '{"clients":[{"id":"c1","name":"';
                const pad = 'x'.repeat((1 << 20) - 1 - head.length);
@@ -628,8 +628,11 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
                const loaded = b.invoke('load_db', {});
                await saved;
                const name = JSON.parse(await loaded).clients[0].name;
-               return String(name === pad + tail.replace('\ud800', '\ufffd')))JS"),
-            "true");
+               const wide = '\u00e9\u20ac\ud83d\ude00'.repeat(1 << 19);
+               await b.invoke('save_db', {data: JSON.stringify({clients: [{id: 'c1', name: wide}]})});
+               const back = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
+               return [name === pad + tail.replace('\ud800', '\ufffd'), back === wide].join(' '))JS"),
+            "true true");
   // The text call's checks: its key, and a command that takes no such argument.
   EXPECT_EQ(js(R"JS(const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST', body: '{}',
                  headers: {'X-Brevlin-Key': 'guess', 'X-Brevlin-Command': 'save_db', 'X-Brevlin-Argument': 'data'}});
