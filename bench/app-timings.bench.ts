@@ -135,7 +135,8 @@ describe('the real application', () => {
     for (let i = 0; i < runs; i++) {
       const { session, ms } = await launch(full, '.headrow .big');
       launches.push(ms);
-      await new Promise((resolve) => setTimeout(resolve, 1_000));
+      // The page settles first: what Today prepares in idle periods after launch is not the bridge's.
+      await new Promise((resolve) => setTimeout(resolve, 3_000));
       const timed = (await run(
         full,
         session,
