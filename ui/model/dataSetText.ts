@@ -1,8 +1,8 @@
 // The JSON text a save sends: the text JSON.stringify writes for the store's sets, written a
 // run of records at a time so that a set of 30,000 entries never holds the page's thread for
 // long, and reusing what the last save wrote of a collection for the runs of records that are
-// still the same. The store's sets are deeply frozen, so a frozen collection's record that is
-// still the same object still has the same text; a change replaces only what it touched.
+// still the same. The store's sets are deeply frozen, so a frozen set's record that is still
+// the same object still has the same text; a change replaces only what it touched.
 
 import { isFrozenValue } from './frozen';
 
@@ -28,8 +28,8 @@ export const joinAloneChars = 1 << 20;
 /** Records written as one run: one call of JSON.stringify, and what a later save reuses. */
 export const runRecords = 512;
 
-// What the last save wrote of each collection, when the collection was frozen: the list
-// itself, so the next save can tell which records are still the same, and each run's text.
+// What the last save wrote of each collection of a frozen set: the list itself, so the next
+// save can tell which records are still the same, and each run's text.
 interface Written {
   records: readonly unknown[];
   runs: string[];
@@ -57,6 +57,9 @@ function hasOwnJson(value: object): boolean {
  */
 export async function dataSetText(set: object, pause: Pause = nextTask, budgetMs = sliceMs): Promise<string> {
   if (hasOwnJson(set)) return JSON.stringify(set);
+  // Asked of the set alone: the engine answers for a list by looking at every record, and a
+  // frozen set is taken as deeply frozen, as every set of the store is.
+  const frozen = isFrozenValue(set);
   const members: string[] = [];
   let sliceStart = performance.now();
   for (const [key, value] of Object.entries(set)) {
@@ -66,7 +69,6 @@ export async function dataSetText(set: object, pause: Pause = nextTask, budgetMs
       continue;
     }
     const records: readonly unknown[] = value;
-    const frozen = isFrozenValue(records);
     const previous = frozen ? lastWritten.get(key) : undefined;
     const runs: string[] = [];
     for (let from = 0; from < records.length; from += runRecords) {

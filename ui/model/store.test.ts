@@ -350,6 +350,25 @@ describe('what a save writes', () => {
     expect(f.callsOf('save_db').map((args) => args.data)).toEqual([JSON.stringify(saved)]);
   });
 
+  it('a later native save writes again only the records a change touched', async () => {
+    const entries = Array.from({ length: 1100 }, (_, i) => ({ id: `e${i}`, note: 'n' }));
+    const f = bridge({ load_db: () => JSON.stringify({ ...stored, entries }), save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    await store.writeDataSet();
+    store.mutateDataSet((db) => {
+      db.entries[1]!.note = 'changed';
+    });
+    const stringify = vi.spyOn(JSON, 'stringify');
+    await store.writeDataSet();
+    const listsWritten = stringify.mock.calls.filter(([value]) => Array.isArray(value)).length;
+    stringify.mockRestore();
+    const { timeline: _sampled, ...saved } = store.getDataSet();
+    expect(f.callsOf('save_db').map((args) => args.data)[1]).toBe(JSON.stringify(saved));
+    // The run of records holding the changed entry; the other runs and lists are the last save's.
+    expect(listsWritten).toBe(1);
+  });
+
   it('the browser copy is the whole set', async () => {
     localStorage.setItem('brevlin-db-v1', JSON.stringify(stored));
     const store = await freshStore();

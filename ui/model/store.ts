@@ -113,7 +113,8 @@ export function replaceTimeline(blocks: readonly TimelineBlock[]): void {
 // save leaves its thousands of blocks out of the text; the browser copy is the whole set.
 function withoutTimeline(set: DataSet): object {
   const { timeline: _sampled, ...saved } = set;
-  return saved;
+  // Frozen like the set it comes from, so the save reuses the text of what has not changed.
+  return freezeValue(saved);
 }
 
 // Settles once every write begun so far has sent its text: a write's text is made in slices,
