@@ -423,28 +423,35 @@ describe('saves whose text takes a while', () => {
     expect(savedSets(f).map((db) => db.settings.businessName)).toEqual(['changed']);
   });
 
-  it('a write begun while a restore runs sends nothing once the restore has succeeded', async () => {
+  it.each([
+    ['succeeded, it sends nothing', null, ['load_db', 'restore_backup']],
+    // The write, then the change's delayed save, which also waited.
+    ['failed, it goes out after it', 'no such backup', ['load_db', 'restore_backup', 'save_db', 'save_db']],
+  ])('a write begun while a restore runs waits for it: once the restore has %s', async (_, failure, calls) => {
     let finishRestore = () => {};
     const f = bridge({
       load_db: () => '{}',
       save_db: () => null,
       restore_backup: () =>
-        new Promise<null>((resolve) => {
-          finishRestore = () => resolve(null);
+        new Promise<null>((resolve, reject) => {
+          finishRestore = () => (failure === null ? resolve(null) : reject(failure));
         }),
     });
     const store = await freshStore();
     await store.loadDataSet();
-    const restored = store.restoreBackupAndReload('brevlin-backup-4.db', vi.fn());
+    const restored = store.restoreBackupAndReload('brevlin-backup-4.db', vi.fn()).catch((error: unknown) => error);
     await vi.advanceTimersByTimeAsync(0);
-    const release = holdNextText();
+    store.mutateDataSet((db) => {
+      db.settings.businessName = 'during the restore';
+    });
     const late = store.writeDataSet();
-    await vi.advanceTimersByTimeAsync(0);
-    finishRestore();
-    await restored;
-    release();
-    await late;
+    await vi.advanceTimersByTimeAsync(1000);
     expect(f.calls.map((c) => c.name)).toEqual(['load_db', 'restore_backup']);
+    finishRestore();
+    expect(await restored).toBe(failure ?? undefined);
+    await late;
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(f.calls.map((c) => c.name)).toEqual(calls);
   });
 });
 

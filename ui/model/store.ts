@@ -201,16 +201,24 @@ export async function saveNow(): Promise<void> {
  * A pending delayed save is written first, so a restore that fails loses no change (a failed
  * write shows the save toast and the restore still runs: a broken database is what a restore
  * is for). Once the restore has succeeded this page writes nothing more (the save on leaving
- * included), so the set in memory can never undo the restore. A failed restore rejects with
- * its error text; then nothing is reloaded or ended.
+ * and a write begun while the restore ran included), so the set in memory can never undo the
+ * restore. A failed restore rejects with its error text; then nothing is reloaded or ended.
  */
 export async function restoreBackupAndReload(name: string, reload: () => void = () => window.location.reload()): Promise<void> {
   if (savePending()) await saveNow();
-  // A write still making its text goes out before the restore, not after it.
-  await sending;
-  await invokeNative('restore_backup', { name });
-  cancelPendingSave();
-  writesEnded = true;
+  // The restore takes its turn among the writes: one begun before it goes out first, one begun
+  // while it runs waits for its outcome (and then sends nothing, or goes out after a failure).
+  const ended = sending
+    .then(() => invokeNative('restore_backup', { name }))
+    .then(() => {
+      cancelPendingSave();
+      writesEnded = true;
+    });
+  sending = ended.then(
+    () => undefined,
+    () => undefined,
+  );
+  await ended;
   reload();
 }
 
