@@ -1,6 +1,7 @@
 // The windowed entries list with the benchmark data set (30,000 entries) in the real database:
 // a reader who scrolls to the end before the list has measured its rows, and before the
-// bundled fonts have arrived, stays at the end with the last rows drawn where they stand.
+// bundled fonts have arrived, stays at the end with the last rows drawn where they stand; so
+// does one who jumps there from a focused row at the top.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { largeDataSet } from '../ui/model/testing/largeDataSet';
 import { openNative, type NativeApp } from './support/modes';
@@ -84,5 +85,21 @@ describe('the entries list of 30,000 entries, scrolled to its end', () => {
         };
       })
       .toEqual({ atEnd: true, lastRow: '29999', rowsFromTheTop: true, lastRowInView: true });
+  });
+
+  it('stays at the end when the reader jumps there from a focused row at the top', async () => {
+    const entries = new EntriesPage(app.page);
+    await app.page.evaluate(() => window.scrollTo(0, 0));
+    await expect.poll(() => entries.rows.first().getAttribute('data-row')).toBe('0');
+    // The focused row leaves the page in the same redraw that brings the last rows and drops
+    // the spacer below them; the browser must not move the page to keep some row in its place.
+    await entries.rows.first().focus();
+    await app.page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+    await expect
+      .poll(async () => {
+        const at = await placement();
+        return { lastRow: at.lastRow, lastRowInView: at.lastBottom > 0 && at.lastBottom <= at.viewportHeight };
+      })
+      .toEqual({ lastRow: '29999', lastRowInView: true });
   });
 });

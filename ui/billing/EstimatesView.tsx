@@ -9,7 +9,7 @@ import type { DataSet, Estimate, Invoice, RecordId } from '../model/types';
 import { exportHtml } from '../shell/printing';
 import type { DeleteHandler } from '../shell/undo';
 import { SpacerRow } from '../tracking/SpacerRow';
-import { useWindowedRows } from '../tracking/useWindowedRows';
+import { useWindowedRows, windowedBodyClass } from '../tracking/useWindowedRows';
 import { estimateDocument, estimateExportedToast } from './estimateDocument';
 import { convertedToast, convertEstimateToInvoice, isDeletableEstimate, moveEstimate, removeEstimate, type EstimateStep } from './estimateRules';
 
@@ -140,7 +140,7 @@ export function EstimatesView({ db, mutate, go, del, persona }: EstimatesViewPro
             <th />
           </tr>
         </thead>
-        <tbody ref={bodyRef}>
+        <tbody ref={bodyRef} className={windowedBodyClass}>
           {shown.length === 0 && (
             <tr>
               <td colSpan={6} className="empty">

@@ -8,7 +8,7 @@ import type { mutateDataSet } from '../model/store';
 import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
 import { SpacerRow } from '../tracking/SpacerRow';
-import { useWindowedRows } from '../tracking/useWindowedRows';
+import { useWindowedRows, windowedBodyClass } from '../tracking/useWindowedRows';
 import { ExpenseForm } from './ExpenseForm';
 import { ExpenseRow } from './ExpenseRow';
 import { expenseFromForm, unbilledExpenses, type ExpenseForm as FormState } from './expenses';
@@ -106,7 +106,7 @@ export function ExpensesView({ db, mutate }: ExpensesViewProps) {
             <th />
           </tr>
         </thead>
-        <tbody ref={bodyRef}>
+        <tbody ref={bodyRef} className={windowedBodyClass}>
           {shown.length === 0 && (
             <tr>
               <td colSpan={columns} className="empty">

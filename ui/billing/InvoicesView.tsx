@@ -1,6 +1,6 @@
 import { useMemo, useRef } from 'react';
 import { SpacerRow } from '../tracking/SpacerRow';
-import { useWindowedRows } from '../tracking/useWindowedRows';
+import { useWindowedRows, windowedBodyClass } from '../tracking/useWindowedRows';
 import type { Persona } from '../model/personas';
 import { clientCurrency } from '../model/projectCurrency';
 import type { mutateDataSet } from '../model/store';
@@ -150,7 +150,7 @@ export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona 
             <th />
           </tr>
         </thead>
-        <tbody ref={bodyRef}>
+        <tbody ref={bodyRef} className={windowedBodyClass}>
           {db.invoices.length === 0 && (
             <tr>
               <td colSpan={7} className="empty">

@@ -3,7 +3,7 @@
 import { useRef, type ReactNode } from 'react';
 import { roundHalfUp } from '../model/decimal';
 import { SpacerRow } from '../tracking/SpacerRow';
-import { useWindowedRows } from '../tracking/useWindowedRows';
+import { useWindowedRows, windowedBodyClass } from '../tracking/useWindowedRows';
 import { formatMoney } from '../model/money';
 import type { ReportFigures, ProjectFigures } from './reportFigures';
 import { twoDecimals } from './reportRows';
@@ -30,7 +30,7 @@ function WindowedBody({ count, columns, row, children }: { count: number; column
   const drawn: ReactNode[] = [];
   for (let i = rows.start; i < rows.end; i++) drawn.push(row(i));
   return (
-    <tbody ref={bodyRef}>
+    <tbody ref={bodyRef} className={windowedBodyClass}>
       <SpacerRow height={rows.before} columns={columns} />
       {drawn}
       <SpacerRow height={rows.after} columns={columns} />

@@ -15,7 +15,7 @@ import { EntryRow, type EntryRowActions } from './EntryRow';
 import { selectedCount, shownEntries, toggledSelection } from './entriesList';
 import { ManualEntryCard } from './ManualEntryCard';
 import { SpacerRow } from './SpacerRow';
-import { useWindowedRows } from './useWindowedRows';
+import { useWindowedRows, windowedBodyClass } from './useWindowedRows';
 
 export interface TimeEntriesViewProps {
   db: DataSet;
@@ -128,7 +128,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
             <th />
           </tr>
         </thead>
-        <tbody ref={bodyRef}>
+        <tbody ref={bodyRef} className={windowedBodyClass}>
           {db.entries.length === 0 && (
             <tr>
               <td colSpan={7} className="empty">

@@ -4,6 +4,15 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
 import { useViewVisit, useVisitState } from '../shell/viewVisit';
 
+/**
+ * The class of a windowed table's body. The list keeps the reader's place itself, so the
+ * browser's scroll anchoring must not pick a drawn row or a spacer as its anchor: a redraw swaps
+ * both, and when it also takes away the focused row (a jump from the top to the end), Chrome
+ * moves the page back to the top. Given in the markup, not set from an effect, so that a list's
+ * first draw styles its body once.
+ */
+export const windowedBodyClass = 'windowed-body';
+
 /** Lists up to this size are drawn whole. */
 export const drawAllBelow = 200;
 const overscan = 5;

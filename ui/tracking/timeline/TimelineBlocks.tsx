@@ -2,7 +2,7 @@ import { memo, useRef } from 'react';
 import type { RecordId, TimelineBlock } from '../../model/types';
 import { clockText } from '../localText';
 import { SpacerRow } from '../SpacerRow';
-import { useWindowedRows } from '../useWindowedRows';
+import { useWindowedRows, windowedBodyClass } from '../useWindowedRows';
 import { blockDurationText } from './timelineDay';
 
 interface TimelineBlocksProps {
@@ -46,7 +46,7 @@ export function TimelineBlocks({ blocks, selection, onToggle }: TimelineBlocksPr
           <th className="num">Duration</th>
         </tr>
       </thead>
-      <tbody ref={bodyRef}>
+      <tbody ref={bodyRef} className={windowedBodyClass}>
         <SpacerRow height={rows.before} columns={5} />
         {blocks.slice(rows.start, rows.end).map((block, i) => (
           <BlockRow key={block.id} block={block} position={rows.start + i} ticked={selection.has(block.id)} onToggle={onToggle} />

@@ -2,7 +2,7 @@ import { memo, useRef, type KeyboardEvent } from 'react';
 import { toDayString } from '../../model/days';
 import { localDateText, weekdayText } from '../localText';
 import { SpacerRow } from '../SpacerRow';
-import { useWindowedRows } from '../useWindowedRows';
+import { useWindowedRows, windowedBodyClass } from '../useWindowedRows';
 import type { EpochMs, RecordId } from '../../model/types';
 import { daysPerWeek, type TimesheetRow } from './weekGrid';
 
@@ -63,7 +63,7 @@ export const TimesheetGrid = memo(function TimesheetGrid({ bounds, rows, totals,
           ))}
         </tr>
       </thead>
-      <tbody ref={bodyRef}>
+      <tbody ref={bodyRef} className={windowedBodyClass}>
         <SpacerRow height={shown.before} columns={8} />
         {rows.length === 0 ? (
           <tr>
