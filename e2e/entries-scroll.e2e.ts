@@ -24,7 +24,11 @@ beforeAll(async () => {
     await fontsHeld;
     await route.continue();
   });
-  await app.page.reload();
+  // The page asks for its first screens' faces as it starts, and a face still on its way holds
+  // back the load event: the reload waits for the document alone. Once the load completes the
+  // browser would put the page back where it stood before the reload, over the reader's scroll.
+  await app.page.evaluate(() => (history.scrollRestoration = 'manual'));
+  await app.page.reload({ waitUntil: 'domcontentloaded' });
   await new ShellPage(app.page).waitLoaded();
   await app.page.locator('.headrow .big').waitFor();
 }, 120_000);
