@@ -1,6 +1,6 @@
 import { freeze, produce } from 'immer';
 import { describe, expect, it, vi } from 'vitest';
-import { dataSetText, joinAloneChars, runRecords } from './dataSetText';
+import { dataSetText, joinAloneChars, prepareDataSetText, runRecords } from './dataSetText';
 import { normalizeDataSet } from './normalize';
 import { largeDataSet } from './testing/largeDataSet';
 import type { DataSet } from './types';
@@ -90,6 +90,81 @@ describe('dataSetText', () => {
     const loose = { clients: [{ id: 'c1', name: 'A' }] };
     expect(await dataSetText(loose, noPause)).toBe(JSON.stringify(loose));
     loose.clients[0]!.name = 'Z';
+    expect(await dataSetText(loose, noPause)).toBe(JSON.stringify(loose));
+  });
+});
+
+// How many lists of records JSON.stringify writes while `work` runs.
+async function listsWritten(work: () => Promise<unknown>): Promise<number> {
+  const stringify = vi.spyOn(JSON, 'stringify');
+  try {
+    await work();
+    return stringify.mock.calls.filter(([value]) => Array.isArray(value)).length;
+  } finally {
+    stringify.mockRestore();
+  }
+}
+
+describe('prepareDataSetText', () => {
+  const records = (count: number, note: string) => Array.from({ length: count }, (_, i) => ({ id: `e${i}`, note }));
+  // Two runs of clients, then three of entries.
+  const frozenSet = () => freeze({ clients: records(runRecords + 1, 'c'), entries: records(3 * runRecords, 'n') }, true) as unknown as DataSet;
+  const wanted = () => true;
+
+  it('writes ahead every run the next write of the set reuses, pausing first and between runs', async () => {
+    const set = frozenSet();
+    const pause = vi.fn(() => Promise.resolve());
+    expect(await listsWritten(() => prepareDataSetText(set, pause, wanted, 0))).toBe(5);
+    // One pause before any work, then one after every run.
+    expect(pause).toHaveBeenCalledTimes(6);
+    let text = '';
+    expect(await listsWritten(async () => {
+      text = await dataSetText(set, noPause);
+    })).toBe(0);
+    expect(text).toBe(JSON.stringify(set));
+  });
+
+  it('leaves a set changed after it to be written where it changed, exactly', async () => {
+    const set = frozenSet();
+    await prepareDataSetText(set, noPause, wanted);
+    const changed = produce(set, (draft: DataSet) => {
+      draft.entries[2 * runRecords]!.note = 'changed \u00e9';
+      draft.clients.push({ ...draft.clients[0]!, id: 'added' });
+    });
+    let text = '';
+    // The changed run of entries and the clients' last run, now longer.
+    expect(await listsWritten(async () => {
+      text = await dataSetText(changed, noPause);
+    })).toBe(2);
+    expect(text).toBe(JSON.stringify(changed));
+  });
+
+  it.each([
+    ['before it begins', 0, 5],
+    ['within the first collection', 1, 5],
+    ['after its last run, before it is kept', 2, 5],
+    ['within the second collection', 3, 3],
+  ])('keeps nothing of a collection it was writing when no longer wanted: %s', async (_, pausesWanted, written) => {
+    const set = frozenSet();
+    let pauses = 0;
+    const pause = () => {
+      pauses += 1;
+      return Promise.resolve();
+    };
+    // The first pause comes before any work: `pausesWanted` runs are written in all.
+    await prepareDataSetText(set, pause, () => pauses <= pausesWanted, 0);
+    expect(pauses).toBe(pausesWanted + 1);
+    let text = '';
+    expect(await listsWritten(async () => {
+      text = await dataSetText(set, noPause);
+    })).toBe(written);
+    expect(text).toBe(JSON.stringify(set));
+  });
+
+  it('writes nothing ahead for a set that is not frozen, whose records may still change', async () => {
+    const loose = { entries: records(2, 'old') };
+    expect(await listsWritten(() => prepareDataSetText(loose, noPause, wanted))).toBe(0);
+    loose.entries[0]!.note = 'new';
     expect(await dataSetText(loose, noPause)).toBe(JSON.stringify(loose));
   });
 });

@@ -50,13 +50,13 @@ function hasOwnJson(value: object): boolean {
   return typeof (value as { toJSON?: unknown }).toJSON === 'function';
 }
 
-/**
- * The text `JSON.stringify(set)` writes for a set of plain JSON data, pausing with `pause`
- * whenever the writer has held the thread for `budgetMs`. `set` is read as it is when called;
- * a set that replaces it meanwhile does not change the text.
- */
-export async function dataSetText(set: object, pause: Pause = nextTask, budgetMs = sliceMs): Promise<string> {
-  if (hasOwnJson(set)) return JSON.stringify(set);
+/** Whether work begun for a set is still wanted; asked after every pause. */
+export type StillWanted = () => boolean;
+
+// Each member's text (`"key":value`), or null once `stillWanted` said no. A frozen set's
+// collections are kept for the next write as each is done, never one begun for a set no longer
+// wanted: what is kept is then always the text of the records kept beside it.
+async function memberTexts(set: object, pause: Pause, budgetMs: number, stillWanted: StillWanted): Promise<string[] | null> {
   // Asked of the set alone: the engine answers for a list by looking at every record, and a
   // frozen set is taken as deeply frozen, as every set of the store is.
   const frozen = isFrozenValue(set);
@@ -76,6 +76,7 @@ export async function dataSetText(set: object, pause: Pause = nextTask, budgetMs
       runs.push(sameRun(previous, records, from, to) ?? JSON.stringify(records.slice(from, to)).slice(1, -1));
       if (performance.now() - sliceStart >= budgetMs) {
         await pause();
+        if (!stillWanted()) return null;
         sliceStart = performance.now();
       }
     }
@@ -83,7 +84,43 @@ export async function dataSetText(set: object, pause: Pause = nextTask, budgetMs
     else lastWritten.delete(key);
     members.push(`${JSON.stringify(key)}:[${runs.join(',')}]`);
   }
+  return members;
+}
+
+const always: StillWanted = () => true;
+
+/**
+ * The text `JSON.stringify(set)` writes for a set of plain JSON data, pausing with `pause`
+ * whenever the writer has held the thread for `budgetMs`. `set` is read as it is when called;
+ * a set that replaces it meanwhile does not change the text.
+ */
+export async function dataSetText(set: object, pause: Pause = nextTask, budgetMs = sliceMs): Promise<string> {
+  if (hasOwnJson(set)) return JSON.stringify(set);
+  const members = (await memberTexts(set, pause, budgetMs, always))!;
   // Joining megabytes of text is a slice of its own.
   if (members.reduce((chars, member) => chars + member.length, 0) > joinAloneChars) await pause();
   return `{${members.join(',')}}`;
+}
+
+/**
+ * Writes ahead, in slices with `pause` between them, the text of a frozen set's collections
+ * that the next `dataSetText` of it (or of a set sharing its records) reuses, so the first
+ * write after a load costs what a later one does. Stops at the first pause after which
+ * `stillWanted` says no; nothing for a set that is not frozen, whose records may still change.
+ */
+export async function prepareDataSetText(set: object, pause: Pause, stillWanted: StillWanted, budgetMs = sliceMs): Promise<void> {
+  if (hasOwnJson(set) || !isFrozenValue(set)) return;
+  await pause();
+  if (stillWanted()) await memberTexts(set, pause, budgetMs, stillWanted);
+}
+
+/**
+ * A pause until the page is idle, where the engine offers idle callbacks, or for a short while
+ * otherwise, so work done ahead of need gives way to input, drawing and the page's own work.
+ */
+export function idlePeriod(): Promise<void> {
+  return new Promise((resolve) => {
+    if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(() => resolve(), { timeout: 1000 });
+    else window.setTimeout(resolve, 50);
+  });
 }

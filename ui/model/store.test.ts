@@ -369,6 +369,43 @@ describe('what a save writes', () => {
     expect(listsWritten).toBe(1);
   });
 
+  it('the first native save after a load reuses the text written ahead while the page was idle', async () => {
+    const entries = Array.from({ length: 1100 }, (_, i) => ({ id: `e${i}`, note: 'n' }));
+    const f = bridge({ load_db: () => JSON.stringify({ ...stored, entries }), save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    await vi.advanceTimersByTimeAsync(5_000);
+    const stringify = vi.spyOn(JSON, 'stringify');
+    await store.writeDataSet();
+    const listsWritten = stringify.mock.calls.filter(([value]) => Array.isArray(value)).length;
+    stringify.mockRestore();
+    const { timeline: _sampled, ...saved } = store.getDataSet();
+    expect(f.callsOf('save_db').map((args) => args.data)).toEqual([JSON.stringify(saved)]);
+    expect(listsWritten).toBe(0);
+  });
+
+  it.each([
+    ['a change', (store: Store) => store.mutateDataSet((db) => {
+      db.entries[0]!.note = 'changed';
+    })],
+    ['a replacement', (store: Store) => store.replaceDataSet({ ...store.getDataSet(), entries: [] }, false)],
+  ])('nothing is written ahead after %s, and the save then writes the set as it is', async (_, change) => {
+    const entries = Array.from({ length: 1100 }, (_, i) => ({ id: `e${i}`, note: 'n' }));
+    const f = bridge({ load_db: () => JSON.stringify({ ...stored, entries }), save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    change(store);
+    const stringify = vi.spyOn(JSON, 'stringify');
+    // Long enough for the idle work, short of the change's delayed save.
+    await vi.advanceTimersByTimeAsync(200);
+    const listsAhead = stringify.mock.calls.filter(([value]) => Array.isArray(value)).length;
+    stringify.mockRestore();
+    expect(listsAhead).toBe(0);
+    await store.writeDataSet();
+    const { timeline: _sampled, ...saved } = store.getDataSet();
+    expect(f.callsOf('save_db').map((args) => args.data).at(-1)).toBe(JSON.stringify(saved));
+  });
+
   it('the browser copy is the whole set', async () => {
     localStorage.setItem('brevlin-db-v1', JSON.stringify(stored));
     const store = await freshStore();

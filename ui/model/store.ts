@@ -2,7 +2,7 @@
 // single thread; the current set is deeply frozen and replaced, never changed in place.
 import { freeze, produce } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
-import { dataSetText } from './dataSetText';
+import { dataSetText, idlePeriod, prepareDataSetText } from './dataSetText';
 import { freezeData, freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
@@ -117,6 +117,11 @@ function withoutTimeline(set: DataSet): object {
   return freezeValue(saved);
 }
 
+// What a write of `set` sends.
+function savedForm(set: DataSet, native: boolean): object {
+  return native ? withoutTimeline(set) : set;
+}
+
 // Settles once every write begun so far has sent its text: a write's text is made in slices,
 // so without this turn a later write could send its text first and then be overwritten by the
 // older one.
@@ -131,7 +136,7 @@ function writeCurrent(): Promise<void> {
   const sent = sending.then(async () => {
     if (writesEnded) return { outcome: Promise.resolve() };
     const native = hasNativeBridge();
-    const data = await dataSetText(native ? withoutTimeline(current) : current);
+    const data = await dataSetText(savedForm(current, native));
     if (writesEnded) return { outcome: Promise.resolve() };
     if (native) return { outcome: invokeNative('save_db', { data }).then(() => undefined) };
     window.localStorage.setItem(localStorageKey, data);
@@ -296,4 +301,14 @@ export async function loadDataSet(): Promise<void> {
   }
   loadSucceeded = true;
   if (current !== previous) notify();
+  prepareFirstWrite(native);
+}
+
+// The set just loaded has no text written yet, so the first save would write every record
+// (the engine writes a deeply frozen set at half its usual speed). Its text is written ahead
+// in idle periods and kept for that save, until the set changes or writes end: a change's save
+// then writes what it needs itself, and a kept run only ever stands for its own records.
+function prepareFirstWrite(native: boolean): void {
+  const loaded = changes;
+  void prepareDataSetText(savedForm(current, native), idlePeriod, () => changes === loaded && !writesEnded);
 }
