@@ -1,18 +1,22 @@
 // The real application, started by WebKitWebDriver with a HOME of its own: launch to the first
 // drawn screen with an empty database and to Today with the benchmark data set (30,000 entries)
-// in timesheet.db, and load_db and the page's own save of a change through the page bridge,
-// timed inside the page. Each figure is printed with its goal, the median of a few runs with
-// every run beside it.
+// in timesheet.db, load_db and the page's own save of a change through the page bridge, and the
+// page's work for one change to that set, timed inside the page. Each figure is printed with its
+// goal, the median of a few runs with every run beside it.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { repoRoot } from '../e2e/support/paths';
+import { saveDelayMs } from '../ui/model/store';
 import { largeDataSet } from '../ui/model/testing/largeDataSet';
+import { changeTimingScript, type ChangeTiming, type ChangeTimings } from './changeInPage';
 
 const binary = process.env.BREVLIN_BINARY ?? join(repoRoot, 'build', 'brevlin');
 const runs = 5;
+// Changes of each kind timed after each launch.
+const changeRounds = 2;
 
 interface Driver {
   base: string;
@@ -94,10 +98,19 @@ async function quit(driver: Driver, session: string): Promise<void> {
   }
 }
 
-function report(label: string, goalMs: number, times: number[]): void {
+/** Prints the median of `times` with its goal; a share of another figure has none. */
+function report(label: string, goalMs: number | null, times: number[]): void {
   const sorted = [...times].sort((a, b) => a - b);
   const median = sorted[Math.floor(sorted.length / 2)]!;
-  console.log(`${label}: ${median.toFixed(0)} ms (goal <= ${goalMs} ms; runs ${times.map((t) => t.toFixed(0)).join(', ')})`);
+  const goal = goalMs === null ? '' : `goal <= ${goalMs} ms; `;
+  console.log(`${label}: ${median.toFixed(1)} ms (${goal}runs ${times.map((t) => t.toFixed(1)).join(', ')})`);
+}
+
+function reportChanges(kind: string, timings: ChangeTiming[]): void {
+  report(`one change, ${kind}: the page's own work, input to the save scheduled`, 16, timings.map((t) => t.own));
+  report(`one change, ${kind}: of that, inside the engine's freeze calls`, null, timings.map((t) => t.engineFreeze));
+  report(`one change, ${kind}: the render of the shown view`, null, timings.map((t) => t.render));
+  report(`one change, ${kind}: the longest hold of the page's thread by the delayed save`, 50, timings.map((t) => t.saveHold));
 }
 
 afterAll(() => {
@@ -132,6 +145,7 @@ describe('the real application', () => {
     const firstSaves: number[] = [];
     const laterSaves: number[] = [];
     const pageBlocks: number[] = [];
+    const changes: ChangeTimings = { note: [], setting: [] };
     for (let i = 0; i < runs; i++) {
       const { session, ms } = await launch(full, '.headrow .big');
       launches.push(ms);
@@ -177,6 +191,10 @@ describe('the real application', () => {
       firstSaves.push(timed.first.ms);
       laterSaves.push(timed.later.ms);
       pageBlocks.push(Math.max(timed.first.longest, timed.later.longest));
+      const changed = (await run(full, session, changeTimingScript(changeRounds, saveDelayMs))) as ChangeTimings | { error: string };
+      if ('error' in changed) throw new Error(changed.error);
+      changes.note.push(...changed.note);
+      changes.setting.push(...changed.setting);
       await quit(full, session);
     }
     report('launch to the first screen drawn, empty database', 800, emptyLaunches);
@@ -185,5 +203,7 @@ describe('the real application', () => {
     report("the page's save through the page bridge, the first after launch (text, save_db, reply)", 200, firstSaves);
     report("the page's save through the page bridge, a later one", 200, laterSaves);
     report("longest hold of the page's thread during those saves", 50, pageBlocks);
+    reportChanges('a note edited on one entry', changes.note);
+    reportChanges('a setting typed into', changes.setting);
   });
 });

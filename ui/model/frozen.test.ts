@@ -1,6 +1,6 @@
 import { freeze } from 'immer';
 import { describe, expect, it } from 'vitest';
-import { freezeData, freezeValue, isFrozenValue } from './frozen';
+import { freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
 
 /** How many times `run` asks the engine whether something is frozen. */
 function engineChecks(run: () => void): number {
@@ -90,5 +90,44 @@ describe('freezeData', () => {
       expect([tree.entries, tree.entries[0]!.tags, tree.settings.nested.list].map(isFrozenValue)).toEqual([true, true, true]);
     });
     expect(asked).toBe(0);
+  });
+});
+
+describe('freezeChanges', () => {
+  type Tree = { entries: { id: string; tags: unknown[] }[]; settings: Record<string, unknown> };
+  const previous = (): Tree => freezeData({ entries: [{ id: 'a', tags: ['x'] }, { id: 'b', tags: [] }], settings: { nested: { list: [1] } } });
+
+  it.each<[string, (before: Tree) => { next: Tree; made: object[] }]>([
+    [
+      'a new value its maker froze only at the top',
+      (before) => {
+        const inner = { list: [2] };
+        const made = Object.freeze({ inner });
+        return { next: { ...before, settings: { ...before.settings, made } }, made: [made, inner, inner.list] };
+      },
+    ],
+    [
+      'a new record where an old one stood',
+      (before) => {
+        const tags = ['y'];
+        const record = { id: 'c', tags };
+        return { next: { ...before, entries: [record, before.entries[1]!] }, made: [record, tags] };
+      },
+    ],
+    [
+      'old records moved along by a new one',
+      (before) => {
+        const record = { id: 'c', tags: [{ deep: [1] }] };
+        return { next: { ...before, entries: [record, ...before.entries] }, made: [record, record.tags, record.tags[0]!] };
+      },
+    ],
+  ])('freezes everything %s brings, and keeps the old values', (_label, change) => {
+    const before = previous();
+    const { next, made } = change(before);
+    expect(freezeChanges(next, before)).toBe(next);
+    expect(made.filter((value) => !Object.isFrozen(value))).toEqual([]);
+    expect(Object.isFrozen(next) && Object.isFrozen(next.entries) && Object.isFrozen(next.settings)).toBe(true);
+    expect(before.entries.every((record) => next.entries.includes(record) || record.id === 'a')).toBe(true);
+    expect(before).toEqual({ entries: [{ id: 'a', tags: ['x'] }, { id: 'b', tags: [] }], settings: { nested: { list: [1] } } });
   });
 });

@@ -19,30 +19,47 @@ export function freezeValue<T extends object>(value: T): Readonly<T> {
   return value;
 }
 
-function freezeTree(value: object): void {
+// What stood at the same place before, when it was a record or a list.
+function childOf(before: unknown, key: string | number): unknown {
+  return typeof before === 'object' && before !== null ? (before as Record<string | number, unknown>)[key] : undefined;
+}
+
+// Children go before their parent, so the walk reads each array while the engine still keeps it
+// in its fast form.
+function freezeNewTree(value: object, before: unknown): void {
+  if (value === before || known.has(value)) return;
   if (Array.isArray(value)) {
     for (let i = 0; i < value.length; i++) {
       const item: unknown = value[i];
-      if (typeof item === 'object' && item !== null) freezeTree(item);
+      if (typeof item === 'object' && item !== null) freezeNewTree(item, childOf(before, i));
     }
-    Object.freeze(value);
-    known.add(value);
-    return;
+  } else {
+    const record = value as Record<string, unknown>;
+    for (const key in record) {
+      const item = record[key];
+      if (typeof item === 'object' && item !== null) freezeNewTree(item, childOf(before, key));
+    }
   }
-  const record = value as Record<string, unknown>;
-  for (const key in record) {
-    const item = record[key];
-    if (typeof item === 'object' && item !== null) freezeTree(item);
-  }
-  Object.freeze(record);
+  Object.freeze(value);
+  known.add(value);
+}
+
+/**
+ * Deeply freezes `next`, a copy of the deeply frozen `previous` that shares what it did not
+ * change, in place, and returns it. Shared values are skipped by identity with what stood at the
+ * same place in `previous`, or because they are known frozen, without asking the engine: it
+ * answers for a list by looking at every element. Only what the change made is walked.
+ */
+export function freezeChanges<T extends object>(next: T, previous: T): T {
+  freezeNewTree(next, previous);
+  return next;
 }
 
 /**
  * Freezes a tree of JSON data (plain objects and arrays, as a parse or a structured clone
- * gives) in place and returns it. Children go before their parent, so the walk reads each array
- * while the engine still keeps it in its fast form; every array frozen here is known frozen.
+ * gives) in place and returns it; every value frozen here is known frozen.
  */
 export function freezeData<T extends object>(value: T): T {
-  freezeTree(value);
+  freezeNewTree(value, undefined);
   return value;
 }

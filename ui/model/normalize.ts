@@ -1,4 +1,3 @@
-import { freeze } from 'immer';
 import { defaultDataSet, defaultSettings } from './defaults';
 import { collectionNames, type DataSet, type Settings } from './types';
 
@@ -40,7 +39,8 @@ export function normalizeDataSet(given: unknown): DataSet {
 /**
  * Normalises the result of a change to `previous`, looking only at what the change replaced:
  * a collection or settings object that is still the previous one is already normal. This keeps
- * a change to one record from re-walking the whole set.
+ * a change to one record from re-walking the whole set. What it returns is not frozen here: the
+ * caller freezes the new set.
  */
 export function normalizeChange(previous: DataSet, next: DataSet): DataSet {
   let changed = false;
@@ -55,5 +55,5 @@ export function normalizeChange(previous: DataSet, next: DataSet): DataSet {
     fixed.settings = normalizeSettings(next.settings);
     changed = true;
   }
-  return changed ? (freeze({ ...next, ...fixed }, true) as DataSet) : next;
+  return changed ? ({ ...next, ...fixed } as DataSet) : next;
 }

@@ -265,6 +265,103 @@ describe('changes and the delayed save', () => {
     expect(Object.isFrozen(after.clients[0])).toBe(true);
   });
 
+  // Every object and array of `value` that is not frozen, by its path.
+  function unfrozenPaths(value: unknown, path = 'set'): string[] {
+    if (typeof value !== 'object' || value === null) return [];
+    const inner = Object.entries(value).flatMap(([key, item]) => unfrozenPaths(item, `${path}.${key}`));
+    return Object.isFrozen(value) ? inner : [path, ...inner];
+  }
+
+  const entry = (id: string, tags: string[] = []) => ({ id, projectId: 'p', startedAt: 0, endedAt: 1, note: id, tags, billable: true });
+
+  type Build = <T extends object>(value: T) => T;
+
+  // Each change registers with `build` what it makes itself, so the test can try a later write
+  // through it; the last column reads what the change made from the new set.
+  it.each<[string, (db: DataSet, build: Build) => void, (db: DataSet) => unknown]>([
+    ['a new record with a nested list', (db, build) => void db.entries.push(build(entry('new', build(['t'])))), (db) => db.entries[3]!.tags],
+    ['a new record put first, moving the others along', (db, build) => void db.entries.unshift(build(entry('new', build(['t'])))), (db) => db.entries[0]!.tags],
+    ['a new list inside a record the change edited', (db, build) => void (db.entries[1]!.tags = build(['fresh'])), (db) => db.entries[1]!.tags],
+    ['an edit inside a nested list of a record', (db) => void db.entries[1]!.tags!.push('more'), (db) => db.entries[1]!.tags],
+    ['a new settings value holding a record', (db, build) => void (db.settings.runningTimer = build({ projectId: 'p', startedAt: 5 }) as DataSet['settings']['runningTimer']), (db) => db.settings.runningTimer],
+    ['a collection repaired after the change broke it', (db) => void ((db as Record<string, unknown>).events = 'garbage'), (db) => db.events],
+  ])('%s is frozen with the whole new set, and the previous set is as it was', async (_label, change, madeValue) => {
+    const { store } = await loadedStore();
+    store.mutateDataSet((db) => {
+      db.entries.push(entry('e0', ['a']), entry('e1', ['b', 'c']), entry('e2'));
+    });
+    const before = store.getDataSet();
+    const beforeCopy = structuredClone(before);
+    const built: object[] = [];
+    store.mutateDataSet((db) =>
+      change(db, (value) => {
+        built.push(value);
+        return value;
+      }),
+    );
+    const after = store.getDataSet();
+    expect(unfrozenPaths(after)).toEqual([]);
+    expect(Object.isFrozen(madeValue(after))).toBe(true);
+    // What the change built and still holds cannot reach into the current set.
+    for (const value of built) {
+      expect(() => {
+        (value as Record<string, unknown>).later = 'written';
+      }).toThrow(TypeError);
+    }
+    expect(before).toEqual(beforeCopy);
+    expect(unfrozenPaths(before)).toEqual([]);
+    // Records the change did not touch are the previous ones, not copies.
+    for (const record of before.entries.filter((e) => e.id !== 'e1')) expect(after.entries).toContain(record);
+    expect(after.clients).toBe(before.clients);
+  });
+
+  it('records a search through a draft list hands back are drafts: their edits land, the rest stays shared', async () => {
+    const { store } = await loadedStore();
+    store.mutateDataSet((db) => {
+      db.entries.push(entry('e0', ['a']), entry('e1', ['b']), entry('e2'));
+    });
+    const before = store.getDataSet();
+    store.mutateDataSet((db) => {
+      db.entries.find((e) => e.id === 'e1')!.note = 'found';
+      for (const e of db.entries.filter((e) => e.id !== 'e1')) e.tags!.push('kept');
+      db.entries.splice(db.entries.findIndex((e) => e.id === 'e2') + 1, 0, entry('e3'));
+    });
+    const after = store.getDataSet();
+    expect(after.entries.map((e) => [e.id, e.note, e.tags])).toEqual([
+      ['e0', 'e0', ['a', 'kept']],
+      ['e1', 'found', ['b']],
+      ['e2', 'e2', ['kept']],
+      ['e3', 'e3', []],
+    ]);
+    expect(before.entries.map((e) => [e.id, e.note, e.tags])).toEqual([
+      ['e0', 'e0', ['a']],
+      ['e1', 'e1', ['b']],
+      ['e2', 'e2', []],
+    ]);
+    expect(after.entries[1]!.tags).toBe(before.entries[1]!.tags);
+    expect(unfrozenPaths(after)).toEqual([]);
+  });
+
+  it('a change that edits records in place and then throws leaves the set as it was', async () => {
+    const { store } = await loadedStore();
+    store.mutateDataSet((db) => {
+      db.entries.push(entry('e0', ['a']));
+    });
+    const before = store.getDataSet();
+    const beforeCopy = structuredClone(before);
+    expect(() =>
+      store.mutateDataSet((db) => {
+        db.entries[0]!.tags!.push('half');
+        db.entries[0]!.note = 'half done';
+        db.entries.push(entry('e1'));
+        throw new Error('boom');
+      }),
+    ).toThrow('boom');
+    expect(store.getDataSet()).toBe(before);
+    expect(before).toEqual(beforeCopy);
+    expect(unfrozenPaths(before)).toEqual([]);
+  });
+
   it('a change that changes nothing still gives a new set and a save', async () => {
     const { store, f } = await loadedStore();
     const before = store.getDataSet();

@@ -1,9 +1,9 @@
 // The module-level store of the whole data set. Contract: everything here runs on the page's
 // single thread; the current set is deeply frozen and replaced, never changed in place.
-import { freeze, produce } from 'immer';
+import { enableArrayMethods, Immer } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
 import { dataSetText, idlePeriod, prepareDataSetText } from './dataSetText';
-import { freezeData, freezeValue, isFrozenValue } from './frozen';
+import { freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
 import type { DataSet, TimelineBlock } from './types';
@@ -18,6 +18,15 @@ export const nativeSaveFailedToast =
   'Could not save to timesheet.db. Your latest change may not survive a restart — check disk space and permissions.';
 export const browserSaveFailedToast =
   'Could not save this change — browser storage is full or unavailable.';
+
+// Changes are drafted without immer's own freezing, which asks the engine whether the previous
+// list was frozen for every list a change copies (the web view's engine answers by looking at
+// every element); the store freezes what a change made itself.
+const drafts = new Immer({ autoFreeze: false });
+// A search through a draft list (find, filter, some, indexOf…) reads the records themselves
+// instead of making a draft of every record it passes: an entry found among 30,000 costs one
+// draft, not 30,000. Only the records a search hands back are drafts.
+enableArrayMethods();
 
 let current: DataSet = freezeSet(normalizeDataSet(null));
 const subscribers = new Set<() => void>();
@@ -70,15 +79,16 @@ export function subscribeDataSet(callback: () => void): () => void {
  * Applies `change` to a copy of the current set, normalises the copy, swaps it in, tells every
  * subscriber and schedules the delayed save. Records the change does not touch are shared with
  * the previous set. When `change` throws, the exception reaches the caller and nothing else
- * happens. The change function's result is ignored.
+ * happens. The change function's result is ignored. The callbacks of a search through a draft
+ * list get the set's own frozen records; what the search returns is drafts, to edit.
  */
 export function mutateDataSet(change: (db: DataSet) => unknown): true {
   const previous = current;
-  const next = produce(previous, (draft) => {
+  const next = drafts.produce(previous, (draft) => {
     change(draft as DataSet);
   });
   // A change that changes nothing still produces a new current set and a save.
-  current = normalizeChange(previous, next === previous ? freeze({ ...previous }) : next);
+  current = freezeChanges(normalizeChange(previous, next === previous ? { ...previous } : next), previous);
   notify();
   scheduleSave();
   return true;
