@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "store/canonical_json.h"
@@ -116,65 +117,87 @@ Status store_settings(Db& db, const std::string& text) {
   return stmt->bind(1, text).run();
 }
 
-// Brings one collection to exactly `incoming` (plus the journaled rows it lacks), writing only
-// the rows that differ from what is stored. Stored rows are read in id order and merged with
-// the incoming rows sorted the same way, comparing their text in SQLite's buffer; the writes
-// run once that read has finished.
-Status replace_collection(Db& db, std::string_view collection, const std::vector<IncomingRow>& incoming,
-                          const std::set<CaptureJournal::Key>& journal) {
-  std::vector<std::size_t> by_id(incoming.size());
-  for (std::size_t i = 0; i < by_id.size(); ++i) by_id[i] = i;
-  // Stable: of a repeated id, the first in the array is matched and the rest are inserted,
-  // so SQLite refuses the repeat with its own unique-constraint message.
-  std::stable_sort(by_id.begin(), by_id.end(),
-                   [&](std::size_t a, std::size_t b) { return incoming[a].id < incoming[b].id; });
+// What one collection's save writes, decided by the scan of the stored rows.
+struct CollectionWrites {
+  std::unordered_map<std::string_view, std::size_t> first_by_id;  // id -> incoming row
+  std::vector<bool> stored;                                       // per incoming row
+  std::vector<std::int64_t> deletes;                              // rowids
+  std::vector<std::pair<std::int64_t, std::size_t>> updates;      // rowid, incoming row
+};
+using SaveWrites = std::array<CollectionWrites, kSavedCollections.size()>;
 
-  std::vector<std::int64_t> deletes;                          // rowids
-  std::vector<std::pair<std::int64_t, std::size_t>> updates;  // rowid, incoming row
-  std::vector<bool> inserts(incoming.size(), false);
-  {
-    auto stmt = db.prepare("SELECT rowid, id, seq, data FROM items WHERE collection = ?1 ORDER BY id");
-    if (!stmt) return fail(stmt.error());
-    stmt->bind(1, collection);
-    std::size_t next = 0;
-    for (;;) {
-      auto row = stmt->step();
-      if (!row) return fail(row.error());
-      if (!*row) break;
-      const std::int64_t rowid = stmt->integer(0);
-      // TEXT affinity makes every id text except a blob, which no record id can equal; such
-      // rows sort last and are simply not wanted.
-      const bool text_id = sqlite3_column_type(stmt->raw(), 1) == SQLITE_TEXT;
-      const std::string_view id = stmt->text(1).value_or("");
-      while (text_id && next < by_id.size() && incoming[by_id[next]].id < id) inserts[by_id[next++]] = true;
-      if (text_id && next < by_id.size() && incoming[by_id[next]].id == id) {
-        const IncomingRow& wanted = incoming[by_id[next++]];
-        if (wanted.seq != stmt->integer(2) || wanted.text != stmt->text(3).value_or("")) {
-          updates.emplace_back(rowid, by_id[next - 1]);
-        }
-        while (next < by_id.size() && incoming[by_id[next]].id == id) inserts[by_id[next++]] = true;
-        continue;
-      }
-      // Inserted by the capture server and not yet seen by the UI: not the UI's to delete.
-      if (text_id && journal.count({std::string(collection), std::string(id)}) != 0) continue;
-      deletes.push_back(rowid);
-    }
-    while (next < by_id.size()) inserts[by_id[next++]] = true;
+std::optional<std::size_t> saved_collection_index(std::string_view name) {
+  for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
+    if (kSavedCollections[c] == name) return c;
   }
+  return std::nullopt;
+}
 
-  for (const std::int64_t rowid : deletes) {
+// Decides how to bring every saved collection to exactly `incoming` (plus the journaled rows it
+// lacks), comparing each stored row's text in SQLite's buffer: one pass over the items table in
+// storage order, since reading each collection through the key's index costs a lookup of the
+// table row per record. Of a repeated incoming id the first is matched and the rest are
+// inserted, so SQLite refuses the repeat with its own unique-constraint message.
+Result<SaveWrites> plan_writes(Db& db, const Incoming& incoming, const std::set<CaptureJournal::Key>& journal) {
+  SaveWrites writes;
+  for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
+    const auto& rows = incoming.collections[c];
+    writes[c].first_by_id.reserve(rows.size());
+    writes[c].stored.assign(rows.size(), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) writes[c].first_by_id.try_emplace(rows[i].id, i);
+  }
+  auto stmt = db.prepare("SELECT rowid, collection, id, seq, data FROM items");
+  if (!stmt) return fail(stmt.error());
+  std::optional<std::size_t> last_index;
+  std::string last_name_text;
+  for (;;) {
+    auto row = stmt->step();
+    if (!row) return fail(row.error());
+    if (!*row) break;
+    const std::string_view name = stmt->text(1).value_or("");
+    if (name != last_name_text) {
+      last_name_text.assign(name);
+      last_index = saved_collection_index(name);
+    }
+    // The timeline and any collection no save carries are left as they are.
+    if (!last_index) continue;
+    const std::size_t c = *last_index;
+    const std::int64_t rowid = stmt->integer(0);
+    // TEXT affinity makes every id text except a blob, which no record id can equal.
+    const bool text_id = sqlite3_column_type(stmt->raw(), 2) == SQLITE_TEXT;
+    const std::string_view id = stmt->text(2).value_or("");
+    CollectionWrites& plan = writes[c];
+    const auto wanted = text_id ? plan.first_by_id.find(id) : plan.first_by_id.end();
+    if (wanted != plan.first_by_id.end()) {
+      const IncomingRow& sent = incoming.collections[c][wanted->second];
+      plan.stored[wanted->second] = true;
+      if (sent.seq != stmt->integer(3) || sent.text != stmt->text(4).value_or("")) {
+        plan.updates.emplace_back(rowid, wanted->second);
+      }
+      continue;
+    }
+    // Inserted by the capture server and not yet seen by the UI: not the UI's to delete.
+    if (text_id && journal.count({std::string(kSavedCollections[c]), std::string(id)}) != 0) continue;
+    plan.deletes.push_back(rowid);
+  }
+  return writes;
+}
+
+Status write_collection(Db& db, std::string_view collection, const std::vector<IncomingRow>& incoming,
+                        const CollectionWrites& plan) {
+  for (const std::int64_t rowid : plan.deletes) {
     auto del = db.prepare("DELETE FROM items WHERE rowid = ?1");
     if (!del) return fail(del.error());
     if (auto done = del->bind(1, rowid).run(); !done) return done;
   }
-  for (const auto& [rowid, index] : updates) {
+  for (const auto& [rowid, index] : plan.updates) {
     auto update = db.prepare("UPDATE items SET seq = ?2, data = ?3 WHERE rowid = ?1");
     if (!update) return fail(update.error());
     const IncomingRow& row = incoming[index];
     if (auto done = update->bind(1, rowid).bind(2, row.seq).bind(3, row.text).run(); !done) return done;
   }
   for (std::size_t i = 0; i < incoming.size(); ++i) {
-    if (!inserts[i]) continue;
+    if (plan.stored[i]) continue;
     auto insert = db.prepare("INSERT INTO items (collection, id, seq, data) VALUES (?1,?2,?3,?4)");
     if (!insert) return fail(insert.error());
     const IncomingRow& row = incoming[i];
@@ -196,8 +219,10 @@ Status save_dataset(Db& db, std::string_view data) {
     // Taken under the write lock, so no capture insert commits while the save decides.
     journal = CaptureJournal::instance().snapshot();
     if (auto done = store_settings(db, incoming->settings); !done) return done;
+    auto writes = plan_writes(db, *incoming, journal);
+    if (!writes) return fail(writes.error());
     for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
-      if (auto done = replace_collection(db, kSavedCollections[c], incoming->collections[c], journal); !done)
+      if (auto done = write_collection(db, kSavedCollections[c], incoming->collections[c], (*writes)[c]); !done)
         return done;
     }
     return {};

@@ -157,6 +157,29 @@ TEST_F(DataSetTest, TimelineRowsSurviveEverySave) {
   EXPECT_EQ(load(), R"({"settings":null,"timeline":[{"app":"Editor","id":"tl1"}]})");
 }
 
+// The save reads the stored rows in the order they lie in the table, whatever their collection.
+TEST_F(DataSetTest, ASaveOverRowsOfManyCollectionsInterleavedChangesOnlyWhatItCarries) {
+  exec(R"(INSERT INTO items VALUES
+      ('entries','e2',1,'{"id":"e2","v":1}'),
+      ('timeline','tl1',0,'{"id":"tl1"}'),
+      ('clients','c1',0,'{"id":"c1","v":1}'),
+      ('entries','e1',0,'{"id":"e1","v":1}'),
+      ('unknownList','u1',0,'{"id":"u1"}'),
+      ('clients','gone',1,'{"id":"gone"}'),
+      ('entries','e3',2,'{"id":"e3","v":1}'))");
+  exec(R"(INSERT INTO items VALUES ('entries',X'6531',5,'{"id":"e1"}'))");  // an id stored as a blob
+  save(Json::parse(R"({"entries":[{"id":"e1","v":1},{"v":2,"id":"e3"},{"id":"e4"}],"clients":[{"id":"c1","v":1}]})"));
+  using Row = std::tuple<std::string, std::string, std::int64_t, std::string>;
+  EXPECT_EQ(rows(), (std::vector<Row>{
+                        {"clients", "c1", 0, R"({"id":"c1","v":1})"},
+                        {"entries", "e1", 0, R"({"id":"e1","v":1})"},
+                        {"entries", "e3", 1, R"({"id":"e3","v":2})"},
+                        {"entries", "e4", 2, R"({"id":"e4"})"},
+                        {"timeline", "tl1", 0, R"({"id":"tl1"})"},
+                        {"unknownList", "u1", 0, R"({"id":"u1"})"},
+                    }));
+}
+
 TEST_F(DataSetTest, LoadSkipsBadRowsAndNormalisesForeignText) {
   // Rows written by hand: one not JSON, one with spaces and unsorted keys, one with escapes
   // that the writer spells differently; seq orders them, whatever the insert order.
