@@ -1,6 +1,6 @@
 import { freeze } from 'immer';
 import { describe, expect, it } from 'vitest';
-import { freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
+import { answerIsFrozenFromMemory, freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
 
 /** How many times `run` asks the engine whether something is frozen. */
 function engineChecks(run: () => void): number {
@@ -129,5 +129,34 @@ describe('freezeChanges', () => {
     expect(Object.isFrozen(next) && Object.isFrozen(next.entries) && Object.isFrozen(next.settings)).toBe(true);
     expect(before.entries.every((record) => next.entries.includes(record) || record.id === 'a')).toBe(true);
     expect(before).toEqual({ entries: [{ id: 'a', tags: ['x'] }, { id: 'b', tags: [] }], settings: { nested: { list: [1] } } });
+  });
+});
+
+describe('answerIsFrozenFromMemory', () => {
+  const engine = Object.isFrozen;
+  answerIsFrozenFromMemory();
+  answerIsFrozenFromMemory();
+
+  it.each<[string, () => unknown, boolean]>([
+    ['a list frozen here', () => freezeData([{ id: 'a' }]), true],
+    ['a record inside a tree frozen here', () => freezeData({ entries: [{ id: 'a' }] }).entries[0], true],
+    ['a value frozen by the engine alone', () => Object.freeze([{ id: 'a' }]), true],
+    ['a plain list', () => [{ id: 'a' }], false],
+    ['a sealed list', () => Object.seal([{ id: 'a' }]), false],
+    ['a plain record inside a frozen list', () => Object.freeze([{ id: 'a' }])[0], false],
+    ['a number', () => 5, true],
+    ['null', () => null, true],
+    ['undefined', () => undefined, true],
+  ])('answers for %s as the engine does', (_label, make, expected) => {
+    const value = make();
+    expect(Object.isFrozen(value)).toBe(expected);
+    expect(engine(value)).toBe(expected);
+  });
+
+  it('answers a list frozen after a first answer as frozen', () => {
+    const entries = [{ id: 'a' }];
+    expect(Object.isFrozen(entries)).toBe(false);
+    freezeValue(entries);
+    expect(Object.isFrozen(entries)).toBe(true);
   });
 });

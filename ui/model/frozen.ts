@@ -12,6 +12,22 @@ export function isFrozenValue(value: object): boolean {
   return true;
 }
 
+let answeringFromMemory = false;
+
+/**
+ * Makes Object.isFrozen answer from memory for a value known frozen here, for code that asks the
+ * engine itself: immer asks whether a list is frozen each time a change copies it, which the web
+ * view's engine answers for a list of 30,000 entries by looking at each of them (about 15 ms).
+ * Every other value goes to the engine, and the answers stay the engine's: a frozen value never
+ * thaws. Once per page; a later call changes nothing.
+ */
+export function answerIsFrozenFromMemory(): void {
+  if (answeringFromMemory) return;
+  answeringFromMemory = true;
+  const engine = Object.isFrozen;
+  Object.isFrozen = (value: unknown): boolean => known.has(value as object) || engine(value);
+}
+
 /** Object.freeze of `value` itself (not what it holds), remembered, so it is never asked about. */
 export function freezeValue<T extends object>(value: T): Readonly<T> {
   Object.freeze(value);

@@ -3,7 +3,7 @@
 import { enableArrayMethods, Immer } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
 import { dataSetText, idlePeriod, prepareDataSetText } from './dataSetText';
-import { freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
+import { answerIsFrozenFromMemory, freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
 import type { DataSet, TimelineBlock } from './types';
@@ -21,8 +21,10 @@ export const browserSaveFailedToast =
 
 // Changes are drafted without immer's own freezing, which asks the engine whether the previous
 // list was frozen for every list a change copies (the web view's engine answers by looking at
-// every element); the store freezes what a change made itself.
+// every element); the store freezes what a change made itself. Immer still asks about a list's
+// previous version when a change copies it, which is answered from memory.
 const drafts = new Immer({ autoFreeze: false });
+answerIsFrozenFromMemory();
 // A search through a draft list (find, filter, some, indexOf…) reads the records themselves
 // instead of making a draft of every record it passes: an entry found among 30,000 costs one
 // draft, not 30,000. Only the records a search hands back are drafts.
