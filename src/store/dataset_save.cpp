@@ -34,10 +34,7 @@ struct Incoming {
 // The general road: parse, then serialise each record with sorted keys. A lone surrogate
 // (a note cut inside an emoji) is kept as U+FFFD rather than refusing every save from then on.
 Result<Incoming> incoming_parsed(std::string_view text) {
-  auto parsed = parse_json(text);
-  if (!parsed) {
-    if (auto replaced = with_lone_surrogates_replaced(text)) parsed = parse_json(*replaced);
-  }
+  auto parsed = parse_page_json(text);
   if (!parsed) return fail(parsed.error());
   if (!parsed->is_object()) return fail("data must be a JSON object");
   const Json& data = *parsed;

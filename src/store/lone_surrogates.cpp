@@ -49,4 +49,11 @@ std::optional<std::string> with_lone_surrogates_replaced(std::string_view text) 
   return out;
 }
 
+Result<Json> parse_page_json(std::string_view text) {
+  auto parsed = parse_json(text);
+  if (parsed) return parsed;
+  if (auto replaced = with_lone_surrogates_replaced(text)) return parse_json(*replaced);
+  return parsed;
+}
+
 }  // namespace brevlin

@@ -1,12 +1,13 @@
 #include "store/meta_save.h"
 
+#include "store/lone_surrogates.h"
 #include "store/meta.h"
 #include "store/transaction.h"
 
 namespace brevlin {
 
 Status save_meta(Db& db, std::string_view data) {
-  auto parsed = parse_json(data);
+  auto parsed = parse_page_json(data);
   if (!parsed) return fail(parsed.error());
   return in_immediate_transaction(db, [&]() -> Status {
     Json meta = load_meta(db);

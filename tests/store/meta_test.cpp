@@ -104,6 +104,13 @@ TEST_F(MetaTest, SaveMetaRefusesNonObjectsAndWritesNothing) {
   EXPECT_EQ(meta_row(), before);
 }
 
+// A settings text cut inside an emoji reaches save_meta as a lone escape, as in a data set.
+TEST_F(MetaTest, SaveMetaKeepsALoneSurrogateAsTheReplacementCharacter) {
+  ASSERT_TRUE(save(R"({"smtpFrom":"cut \ud83d","smtpPass":"p\udc00"})").ok());
+  EXPECT_EQ(meta_row(), "{\"autoBackup\":true,\"smtpFrom\":\"cut \xEF\xBF\xBD\"}");
+  EXPECT_EQ(read_secrets_file(), "{\"smtpPass\":\"p\xEF\xBF\xBD\"}");
+}
+
 TEST_F(MetaTest, StrayPasswordsMoveOnSaveMetaAndOnLoad) {
   store_meta_row(R"({"autoBackup":false,"r2Secret":"old-r2","smtpPass":"old-smtp"})");
   ASSERT_TRUE(save(R"({"emailTo":"a@b"})").ok());
