@@ -139,13 +139,23 @@ function savedForm(set: DataSet, native: boolean): object {
 // older one.
 let sending: Promise<void> = Promise.resolve();
 
+/** Runs `step` once every write or restore begun before it has had its turn; the next turn waits for it. */
+function takeTurn<T>(step: () => T | Promise<T>): Promise<T> {
+  const turn = sending.then(step);
+  sending = turn.then(
+    () => undefined,
+    () => undefined,
+  );
+  return turn;
+}
+
 /**
  * Writes the set as it is when this write's turn comes (not the one that scheduled it), if
  * writes have not ended by then. Resolves with the outcome of the write once sent; the next
  * write's turn comes as soon as this one's text has gone.
  */
 function writeCurrent(): Promise<void> {
-  const sent = sending.then(async () => {
+  const sent = takeTurn(async () => {
     if (writesEnded) return { outcome: Promise.resolve() };
     const native = hasNativeBridge();
     const data = await dataSetText(savedForm(current, native));
@@ -154,10 +164,6 @@ function writeCurrent(): Promise<void> {
     window.localStorage.setItem(localStorageKey, data);
     return { outcome: Promise.resolve() };
   });
-  sending = sent.then(
-    () => undefined,
-    () => undefined,
-  );
   return sent.then((turn) => turn.outcome);
 }
 
@@ -225,17 +231,11 @@ export async function restoreBackupAndReload(name: string, reload: () => void = 
   if (savePending()) await saveNow();
   // The restore takes its turn among the writes: one begun before it goes out first, one begun
   // while it runs waits for its outcome (and then sends nothing, or goes out after a failure).
-  const ended = sending
-    .then(() => invokeNative('restore_backup', { name }))
-    .then(() => {
-      cancelPendingSave();
-      writesEnded = true;
-    });
-  sending = ended.then(
-    () => undefined,
-    () => undefined,
-  );
-  await ended;
+  await takeTurn(async () => {
+    await invokeNative('restore_backup', { name });
+    cancelPendingSave();
+    writesEnded = true;
+  });
   reload();
 }
 
