@@ -27,9 +27,14 @@ export function useVisitState<T>(initial: () => T): [T, Dispatch<SetStateAction<
     current = { visit, value: initial() };
     setState(current);
   }
+  // The same value keeps the same state object, so React skips the draw as plain state would:
+  // a windowed list sets its range on every scroll frame, mostly to the range it has.
   const set = useCallback<Dispatch<SetStateAction<T>>>(
     (action) =>
-      setState((s) => ({ visit: s.visit, value: typeof action === 'function' ? (action as (value: T) => T)(s.value) : action })),
+      setState((s) => {
+        const value = typeof action === 'function' ? (action as (value: T) => T)(s.value) : action;
+        return Object.is(value, s.value) ? s : { visit: s.visit, value };
+      }),
     [],
   );
   return [current.value, set];
