@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,14 +17,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  std::size_t n;
-  while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  if (pipe) pclose(pipe);
-  return out;
+// What a shell command writes, through a file it writes to: the applications a script starts
+// bring up session services (the accessibility bus and registry) that can outlive them and
+// keep whatever they inherited open, so a pipe read to its end could wait for them.
+std::string output_of(const std::string& command, const fs::path& file) {
+  (void)std::system((command + " >'" + file.string() + "'").c_str());
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -46,7 +45,7 @@ TEST(EndToEndSingleInstance, ASecondLaunchLeavesOneWindow) {
       "kill -0 $first && echo first=running; kill $first; wait $first; echo \"first=$?\"";
   const fs::path file = home / "launch.sh";
   std::ofstream(file) << script << "\n";
-  const std::string out = output_of("dbus-run-session -- bash " + file.string() + " 2>/dev/null");
+  const std::string out = output_of("dbus-run-session -- bash " + file.string() + " 2>/dev/null", home / "out.txt");
   EXPECT_NE(out.find("second=0"), std::string::npos) << out;
   EXPECT_NE(out.find("windows=1"), std::string::npos) << out;
   EXPECT_NE(out.find("first=running"), std::string::npos) << out;
@@ -78,7 +77,7 @@ TEST(EndToEndShortcut, ATakenShortcutIsReportedOnceAndTheAppStarts) {
       "kill -TERM \"$(cat " + (dir / "a.pid").string() + ")\" \"$(cat " + (dir / "b.pid").string() + ")\"; wait\n";
   const fs::path file = dir / "launch.sh";
   std::ofstream(file) << script;
-  const std::string out = output_of("bash " + file.string() + " 2>/dev/null");
+  const std::string out = output_of("bash " + file.string() + " 2>/dev/null", dir / "out.txt");
   std::ifstream err_in(dir / "b.err");
   const std::string err((std::istreambuf_iterator<char>(err_in)), {});
   EXPECT_NE(out.find("windows=2"), std::string::npos) << out;
