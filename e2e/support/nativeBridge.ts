@@ -8,10 +8,21 @@
 export const nativeBridgeScript = `(() => {
   const realSetTimeout = window.setTimeout.bind(window);
   const listeners = new Map();
+  // A text argument may come as its UTF-8 bytes (a save's data set), which the shell reads as
+  // the text, refusing bytes that are not UTF-8.
+  const strictDecoder = new TextDecoder('utf-8', { fatal: true });
+  const textOfBytes = (name, value) => {
+    if (!(value instanceof Uint8Array)) return value;
+    try {
+      return strictDecoder.decode(value);
+    } catch (error) {
+      throw 'malformed bridge message';
+    }
+  };
   const invoke = async (name, args) => {
     const reply = await fetch('/invoke/' + encodeURIComponent(name), {
       method: 'POST',
-      body: JSON.stringify(args ?? {}),
+      body: JSON.stringify(args ?? {}, textOfBytes),
     });
     const body = await reply.text();
     const value = reply.headers.get('X-Brevlin-Form') === 'text' ? body : JSON.parse(body);

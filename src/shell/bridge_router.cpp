@@ -7,13 +7,13 @@
 
 #include "shell/dispatch/command_workers.h"
 #include "shell/dispatch/database_thread.h"
+#include "shell/page_script.h"
 #include "store/flat_json.h"
 #include "store/home.h"
 
 namespace brevlin::shell {
 namespace {
 
-constexpr const char* kMalformed = "malformed bridge message";
 constexpr const char* kRefused = "bridge call refused: not from the application's page";
 
 // Fields of a page message, read without trusting their types: a page script that sends a
@@ -94,13 +94,13 @@ bool BridgeRouter::is_own_origin(std::string_view uri) const {
 
 InvokeReply BridgeRouter::queued_reply(const std::string& message, const std::string& name) const {
   const Json parsed = parse_object_quickly(message);
-  if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return {false, Json(kMalformed)};
+  if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return {false, Json(kBridgeMalformed)};
   const std::string* key = text_field(parsed, "key");
   if (key == nullptr || *key != key_) return {false, Json(kRefused)};
   // The whole text must say what its head said (a repeated field could say otherwise).
   const std::string* called = text_field(parsed, "name");
   if (*text_field(parsed, "kind") != "invoke" || called == nullptr || *called != name) {
-    return {false, Json(kMalformed)};
+    return {false, Json(kBridgeMalformed)};
   }
   return run_command(*table_.find(name), context_, invoke_request(parsed));
 }
@@ -120,7 +120,7 @@ void BridgeRouter::queue(const std::string& name, std::function<InvokeReply()> w
 
 void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply) {
   if (!is_plain_name(call.command) || !is_plain_name(call.argument)) {
-    reply(false, Json(kMalformed));
+    reply(false, Json(kBridgeMalformed));
     return;
   }
   if (!is_own_origin(page_uri) || call.key != key_) {
@@ -138,7 +138,7 @@ void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, co
         name,
         [this, spec, call = std::make_shared<TextCall>(std::move(call))]() -> InvokeReply {
           auto request = text_request(*call);
-          if (!request) return {false, Json(kMalformed)};
+          if (!request) return {false, Json(kBridgeMalformed)};
           return run_command(*spec, context_, *request);
         },
         reply);
@@ -146,7 +146,7 @@ void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, co
   }
   auto request = text_request(call);
   if (!request) {
-    reply(false, Json(kMalformed));
+    reply(false, Json(kBridgeMalformed));
     return;
   }
   dispatch_command(table_, context_, *request, [reply](InvokeReply outcome) { reply(outcome.ok, std::move(outcome.value)); });
@@ -171,7 +171,7 @@ void BridgeRouter::handle(std::string message, std::string_view page_uri, const 
   }
   const Json parsed = parse_object_quickly(message);
   if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) {
-    reply(false, Json(kMalformed));
+    reply(false, Json(kBridgeMalformed));
     return;
   }
   if (!is_own_origin(page_uri) || !parsed.contains("key") || parsed["key"] != key_) {

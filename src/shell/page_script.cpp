@@ -112,23 +112,35 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   };
   // Arguments that are one text under a plain name (a save's whole data set): the text goes
   // as the body as it stands, where the message would escape it twice here and the shell
-  // unescape it twice there.
+  // unescape it twice there. The text may come as its UTF-8 bytes (a save encodes its text
+  // ahead, a run of records at a time), which go as they are.
   const plainName = /^[A-Za-z_][A-Za-z0-9_]*$/;
   const soleText = (args) => {
     if (args === null || typeof args !== 'object' || Array.isArray(args) || typeof args.toJSON === 'function') return null;
     const names = Object.keys(args);
     if (names.length !== 1 || !plainName.test(names[0])) return null;
     const text = args[names[0]];
-    return typeof text === 'string' ? { argument: names[0], text } : null;
+    return typeof text === 'string' || text instanceof Uint8Array ? { argument: names[0], text } : null;
   };
-  const argsText = (args) => JSON.stringify(args === undefined ? {} : args);
+  // In a message, a text's bytes are the text itself; bytes that are not UTF-8 are refused as
+  // the shell refuses such a body.
+  const strictDecoder = new TextDecoder('utf-8', { fatal: true });
+  const textOfBytes = (name, value) => {
+    if (!(value instanceof Uint8Array)) return value;
+    try {
+      return strictDecoder.decode(value);
+    } catch (error) {
+      throw MALFORMED;
+    }
+  };
+  const argsText = (args) => JSON.stringify(args === undefined ? {} : args, textOfBytes);
   const send = invokeUrl ? (fields) => request({}, message(fields)) : post;
   const invokeByFetch = (name, args) => {
     const sole = plainName.test(name) ? soleText(args) : null;
     if (sole === null) return send({ kind: 'invoke', name, args: argsText(args) });
     // A literal, so no setter the page put on Object.prototype sees the key.
     const headers = { [KEY_HEADER]: KEY, [COMMAND_HEADER]: name, [ARGUMENT_HEADER]: sole.argument };
-    return request(headers, bodyOf(sole.text));
+    return request(headers, typeof sole.text === 'string' ? bodyOf(sole.text) : sole.text);
   };
   // A call whose arguments have no JSON form (a cycle, a BigInt) is rejected with the
   // reason as text, like every other failed call, instead of throwing at the caller.
@@ -209,6 +221,7 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   replace("INVOKE_URL", script_safe_json(Json(std::string(invoke_url))));
   replace("OUTCOME_HEADER", script_safe_json(Json(kBridgeOutcomeHeader)));
   replace("FORM_HEADER", script_safe_json(Json(kBridgeFormHeader)));
+  replace("MALFORMED", script_safe_json(Json(kBridgeMalformed)));
   return "(() => {" + body + "})();";
 }
 

@@ -22,6 +22,8 @@ inline constexpr const char* kBridgeFormHeader = "X-Brevlin-Form";
 inline constexpr const char* kBridgeKeyHeader = "X-Brevlin-Key";
 inline constexpr const char* kBridgeCommandHeader = "X-Brevlin-Command";
 inline constexpr const char* kBridgeArgumentHeader = "X-Brevlin-Argument";
+// The answer to a call the bridge cannot read, given by the shell and by the page script alike.
+inline constexpr const char* kBridgeMalformed = "malformed bridge message";
 
 // JSON text of `value` that is also safe inside any script context: "<", ">" and "&" and
 // the line separators U+2028/U+2029 are written as \u escapes.

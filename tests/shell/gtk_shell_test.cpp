@@ -633,6 +633,23 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
                const back = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
                return [name === pad + tail.replace('\ud800', '\ufffd'), back === wide].join(' '))JS"),
             "true true");
+  // The text may come as its UTF-8 bytes, which go as the body as they are: they arrive as
+  // the text, in order with the calls around them, also when they are megabytes; bytes that
+  // are not UTF-8 are refused and change nothing.
+  EXPECT_EQ(js(R"JS(const b = window.__BREVLIN__;
+               const utf8 = (text) => new TextEncoder().encode(text);
+               const name = 'Caf\u00e9 \ud83d\ude00 \u2028 "q"';
+               const saved = b.invoke('save_db', {data: utf8(JSON.stringify({clients: [{id: 'c1', name}]}))});
+               const loaded = b.invoke('load_db', {});
+               await saved;
+               const back = JSON.parse(await loaded).clients[0].name;
+               const big = '\u00e9z'.repeat(3 << 19);
+               await b.invoke('save_db', {data: utf8(JSON.stringify({clients: [{id: 'c1', name: big}]}))});
+               const large = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
+               const bad = await b.invoke('save_db', {data: new Uint8Array([0x7b, 0xff, 0x7d])}).then(() => 'resolved', e => e);
+               const kept = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
+               return [back === name, large === big, bad, kept === big].join(' | '))JS"),
+            "true | true | malformed bridge message | true");
   // The text call's checks: its key, and a command that takes no such argument.
   EXPECT_EQ(js(R"JS(const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST', body: '{}',
                  headers: {'X-Brevlin-Key': 'guess', 'X-Brevlin-Command': 'save_db', 'X-Brevlin-Argument': 'data'}});

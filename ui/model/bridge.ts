@@ -42,8 +42,8 @@ export interface NativeCommands {
    * and `entries` that no load has handed over yet.
    */
   load_timeline: { args: { signature: string }; result: string };
-  /** `data`: JSON text of the whole data set. */
-  save_db: { args: { data: string }; result: null };
+  /** `data`: JSON text of the whole data set, or its UTF-8 bytes. */
+  save_db: { args: { data: string | Uint8Array }; result: null };
   /** `data`: JSON text of a partial native-settings object. */
   save_meta: { args: { data: string }; result: null };
   /** The new backup's file name. */

@@ -1,11 +1,13 @@
 import { freeze, produce } from 'immer';
 import { describe, expect, it, vi } from 'vitest';
-import { dataSetText, joinAloneChars, prepareDataSetText, runRecords } from './dataSetText';
+import { asBytes, asText, dataSetIn, dataSetText, joinAloneChars, prepareDataSetText, runRecords } from './dataSetText';
 import { normalizeDataSet } from './normalize';
 import { largeDataSet } from './testing/largeDataSet';
 import type { DataSet } from './types';
 
 const noPause = () => Promise.resolve();
+// Bytes as a plain list: the test environment's engine makes typed arrays of two realms.
+const utf8 = (text: string) => Array.from(new TextEncoder().encode(text));
 
 describe('dataSetText', () => {
   it.each<[string, object]>([
@@ -27,8 +29,9 @@ describe('dataSetText', () => {
     ['an array with a JSON form of its own', { entries: Object.assign([1, 2], { toJSON: () => 'whole' }) }],
     ['a set with a JSON form of its own', { toJSON: () => ({ replaced: true }), entries: [1] }],
     ['records that are not plain objects', { entries: [Object.create(null) as object, new Map([[1, 2]]), [3]] }],
-  ])('writes what JSON.stringify writes: %s', async (_, set) => {
+  ])('writes what JSON.stringify writes, as text and as its UTF-8 bytes: %s', async (_, set) => {
     expect(await dataSetText(set, noPause)).toBe(JSON.stringify(set));
+    expect(Array.from(await dataSetIn(asBytes, set, noPause))).toEqual(utf8(JSON.stringify(set)));
   });
 
   it('writes the benchmark set as JSON.stringify does, pausing between runs and not within one', async () => {
@@ -94,6 +97,69 @@ describe('dataSetText', () => {
   });
 });
 
+// How many runs of records (texts that begin with a record's id) are encoded while `work` runs.
+async function runsEncoded(work: () => Promise<unknown>): Promise<number> {
+  const encode = vi.spyOn(TextEncoder.prototype, 'encode');
+  try {
+    await work();
+    return encode.mock.calls.filter(([text]) => (text ?? '').startsWith('{"id":')).length;
+  } finally {
+    encode.mockRestore();
+  }
+}
+
+describe('dataSetIn as bytes', () => {
+  const entries = (count: number, note: (i: number) => string) => Array.from({ length: count }, (_, i) => ({ id: `e${i}`, note: note(i) }));
+
+  it('encodes again only the runs of a frozen collection whose records changed, kept apart from the text', async () => {
+    const set = freeze({ entries: entries(4 * runRecords, () => 'n \u00e9') }, true) as unknown as DataSet;
+    expect(await runsEncoded(() => prepareDataSetText(set, noPause, () => true, asBytes))).toBe(4);
+    let bytes: Uint8Array = new Uint8Array();
+    expect(await runsEncoded(async () => {
+      bytes = await dataSetIn(asBytes, set, noPause);
+    })).toBe(0);
+    expect(Array.from(bytes)).toEqual(utf8(JSON.stringify(set)));
+    const changed = produce(set, (draft: DataSet) => {
+      draft.entries[runRecords + 7]!.note = 'changed \ud83d\ude00';
+      draft.entries.push({ ...draft.entries[0]!, id: 'added' });
+    });
+    // The changed run and the new last one.
+    expect(await runsEncoded(async () => {
+      bytes = await dataSetIn(asBytes, changed, noPause);
+    })).toBe(2);
+    expect(Array.from(bytes)).toEqual(utf8(JSON.stringify(changed)));
+    // What the bytes kept is not taken for text: the text of the set is written whole.
+    expect(await listsWritten(async () => {
+      expect(await dataSetText(changed, noPause)).toBe(JSON.stringify(changed));
+    })).toBe(5);
+  });
+
+  it.each([
+    ['a pair split by nothing at the end of a run', (i: number) => (i === runRecords - 1 ? 'end \ud83d\ude00' : 'x')],
+    ['a lone high surrogate ending a run', (i: number) => (i === runRecords - 1 ? 'cut \ud83d' : 'x')],
+    ['a lone low surrogate opening the next', (i: number) => (i === runRecords ? '\ude00 rest' : 'x')],
+    ['text beyond ASCII on both sides of every edge', (i: number) => (i % runRecords === 0 || i % runRecords === runRecords - 1 ? '\u00e9\u2028\u4e2d' : 'x')],
+  ])('writes the bytes of the whole text with %s', async (_, note) => {
+    const set = freeze({ entries: entries(3 * runRecords, note) }, true);
+    const whole = utf8(JSON.stringify(set));
+    expect(Array.from(await dataSetIn(asBytes, set, noPause))).toEqual(whole);
+    // Once more from what the first write kept.
+    expect(Array.from(await dataSetIn(asBytes, set, noPause))).toEqual(whole);
+    expect(new TextDecoder().decode(new Uint8Array(whole))).toBe(JSON.stringify(set));
+  });
+
+  it('encodes a set that is not frozen as it is now, keeping nothing of it', async () => {
+    const loose = { entries: entries(2 * runRecords, () => 'old') };
+    expect(Array.from(await dataSetIn(asBytes, loose, noPause))).toEqual(utf8(JSON.stringify(loose)));
+    loose.entries[3]!.note = 'new \u00e9';
+    let bytes: Uint8Array = new Uint8Array();
+    expect(await runsEncoded(async () => {
+      bytes = await dataSetIn(asBytes, loose, noPause);
+    })).toBe(2);
+    expect(Array.from(bytes)).toEqual(utf8(JSON.stringify(loose)));
+  });
+});
+
 // How many lists of records JSON.stringify writes while `work` runs.
 async function listsWritten(work: () => Promise<unknown>): Promise<number> {
   const stringify = vi.spyOn(JSON, 'stringify');
@@ -114,7 +180,7 @@ describe('prepareDataSetText', () => {
   it('writes ahead every run the next write of the set reuses, pausing first and between runs', async () => {
     const set = frozenSet();
     const pause = vi.fn(() => Promise.resolve());
-    expect(await listsWritten(() => prepareDataSetText(set, pause, wanted, 0))).toBe(5);
+    expect(await listsWritten(() => prepareDataSetText(set, pause, wanted, asText, 0))).toBe(5);
     // One pause before any work, then one after every run.
     expect(pause).toHaveBeenCalledTimes(6);
     let text = '';
@@ -152,7 +218,7 @@ describe('prepareDataSetText', () => {
       return Promise.resolve();
     };
     // The first pause comes before any work: `pausesWanted` runs are written in all.
-    await prepareDataSetText(set, pause, () => pauses <= pausesWanted, 0);
+    await prepareDataSetText(set, pause, () => pauses <= pausesWanted, asText, 0);
     expect(pauses).toBe(pausesWanted + 1);
     let text = '';
     expect(await listsWritten(async () => {

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { client, dataSet, entry, project } from './testing/builders';
-import { installFakeBridge, type FakeBridge } from './testing/fakeBridge';
+import { installFakeBridge, savedText, type FakeBridge } from './testing/fakeBridge';
 import type { DataSet } from './types';
 
 type Store = typeof import('./store');
@@ -61,7 +61,7 @@ async function arrive(): Promise<void> {
 
 function savedEntryIds(f: FakeBridge): string[] {
   const last = f.callsOf('save_db').at(-1);
-  return last ? (JSON.parse(last.data) as DataSet).entries.map((e) => e.id) : [];
+  return last ? (JSON.parse(savedText(last)) as DataSet).entries.map((e) => e.id) : [];
 }
 
 beforeEach(() => {
@@ -115,7 +115,7 @@ describe('a change made while the reply is on its way', () => {
     expect(db.clients.map((c) => c.id)).toEqual(['c1', 'cap1']);
     expect(db.projects.map((p) => p.id)).toEqual(['p1', 'capt1']);
     await vi.advanceTimersByTimeAsync(store.saveDelayMs);
-    check(JSON.parse(bridge.callsOf('save_db').at(-1)!.data) as DataSet);
+    check(JSON.parse(savedText(bridge.callsOf('save_db').at(-1)!)) as DataSet);
     expect(savedEntryIds(bridge)).toContain('cli1');
   });
 });

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { installFakeBridge, type FakeBridge, type FakeHandlers } from './testing/fakeBridge';
+import { installFakeBridge, savedText, type FakeBridge, type FakeHandlers } from './testing/fakeBridge';
 import { normalizeDataSet } from './normalize';
 import type { DataSet } from './types';
 
@@ -11,10 +11,10 @@ vi.mock('./dataSetText', async (importOriginal) => {
   const real = await importOriginal<typeof import('./dataSetText')>();
   return {
     ...real,
-    dataSetText: async (set: object) => {
+    dataSetIn: async (...args: Parameters<typeof real.dataSetIn>) => {
       const held = textGate.held;
       textGate.held = null;
-      const text = await real.dataSetText(set);
+      const text = await real.dataSetIn(...args);
       if (held) await held;
       return text;
     },
@@ -49,7 +49,7 @@ function bridge(handlers: FakeHandlers): FakeBridge {
 }
 
 function savedSets(f: FakeBridge): DataSet[] {
-  return f.callsOf('save_db').map((args) => JSON.parse(args.data) as DataSet);
+  return f.callsOf('save_db').map((args) => JSON.parse(savedText(args)) as DataSet);
 }
 
 beforeEach(() => {
@@ -444,7 +444,7 @@ describe('what a save writes', () => {
     await store.writeDataSet();
     const { timeline, ...saved } = store.getDataSet();
     expect(timeline).toHaveLength(1);
-    expect(f.callsOf('save_db').map((args) => args.data)).toEqual([JSON.stringify(saved)]);
+    expect(f.callsOf('save_db').map(savedText)).toEqual([JSON.stringify(saved)]);
   });
 
   it('a later native save writes again only the records a change touched', async () => {
@@ -461,7 +461,7 @@ describe('what a save writes', () => {
     const listsWritten = stringify.mock.calls.filter(([value]) => Array.isArray(value)).length;
     stringify.mockRestore();
     const { timeline: _sampled, ...saved } = store.getDataSet();
-    expect(f.callsOf('save_db').map((args) => args.data)[1]).toBe(JSON.stringify(saved));
+    expect(f.callsOf('save_db').map(savedText)[1]).toBe(JSON.stringify(saved));
     // The run of records holding the changed entry; the other runs and lists are the last save's.
     expect(listsWritten).toBe(1);
   });
@@ -477,7 +477,7 @@ describe('what a save writes', () => {
     const listsWritten = stringify.mock.calls.filter(([value]) => Array.isArray(value)).length;
     stringify.mockRestore();
     const { timeline: _sampled, ...saved } = store.getDataSet();
-    expect(f.callsOf('save_db').map((args) => args.data)).toEqual([JSON.stringify(saved)]);
+    expect(f.callsOf('save_db').map(savedText)).toEqual([JSON.stringify(saved)]);
     expect(listsWritten).toBe(0);
   });
 
@@ -500,7 +500,7 @@ describe('what a save writes', () => {
     expect(listsAhead).toBe(0);
     await store.writeDataSet();
     const { timeline: _sampled, ...saved } = store.getDataSet();
-    expect(f.callsOf('save_db').map((args) => args.data).at(-1)).toBe(JSON.stringify(saved));
+    expect(f.callsOf('save_db').map(savedText).at(-1)).toBe(JSON.stringify(saved));
   });
 
   it('the browser copy is the whole set', async () => {

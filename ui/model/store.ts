@@ -2,7 +2,7 @@
 // single thread; the current set is deeply frozen and replaced, never changed in place.
 import { enableArrayMethods, Immer } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
-import { dataSetText, idlePeriod, prepareDataSetText } from './dataSetText';
+import { asBytes, asText, dataSetIn, idlePeriod, prepareDataSetText } from './dataSetText';
 import { answerIsFrozenFromMemory, freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
@@ -157,10 +157,15 @@ function takeTurn<T>(step: () => T | Promise<T>): Promise<T> {
 function writeCurrent(): Promise<void> {
   const sent = takeTurn(async () => {
     if (writesEnded) return { outcome: Promise.resolve() };
-    const native = hasNativeBridge();
-    const data = await dataSetText(savedForm(current, native));
+    // The native side takes the text as its UTF-8 bytes, which the writer encodes a run at a
+    // time and keeps, so only the runs a change touched are encoded again.
+    if (hasNativeBridge()) {
+      const data = await dataSetIn(asBytes, savedForm(current, true));
+      if (writesEnded) return { outcome: Promise.resolve() };
+      return { outcome: invokeNative('save_db', { data }).then(() => undefined) };
+    }
+    const data = await dataSetIn(asText, savedForm(current, false));
     if (writesEnded) return { outcome: Promise.resolve() };
-    if (native) return { outcome: invokeNative('save_db', { data }).then(() => undefined) };
     window.localStorage.setItem(localStorageKey, data);
     return { outcome: Promise.resolve() };
   });
@@ -322,5 +327,6 @@ export async function loadDataSet(): Promise<void> {
 // then writes what it needs itself, and a kept run only ever stands for its own records.
 function prepareFirstWrite(native: boolean): void {
   const loaded = changes;
-  void prepareDataSetText(savedForm(current, native), idlePeriod, () => changes === loaded && !writesEnded);
+  const wanted = () => changes === loaded && !writesEnded;
+  void prepareDataSetText(savedForm(current, native), idlePeriod, wanted, native ? asBytes : asText);
 }

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDataSet, mutateDataSet, replaceTimeline } from '../model/store';
 import { client, dataSet, entry, project } from '../model/testing/builders';
-import { installFakeBridge, type FakeBridge } from '../model/testing/fakeBridge';
+import { installFakeBridge, savedText, type FakeBridge } from '../model/testing/fakeBridge';
 import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
 import { AppRoot } from './AppRoot';
@@ -171,7 +171,7 @@ describe('timer and idle', () => {
     expect(logged).toMatchObject({ projectId: 'p1', startedAt: start + 30_000, endedAt: start + 61_000, billable: true, note: '' });
     expect(document.querySelector('.toast')?.textContent).toBe('Logged 0:01 to Site.');
     await tick(0);
-    const saved = JSON.parse(fake!.callsOf('save_db').at(-1)!.data) as DataSet;
+    const saved = JSON.parse(savedText(fake!.callsOf('save_db').at(-1)!)) as DataSet;
     expect(saved.entries.map((e) => e.id)).toContain(logged.id);
     expect(document.title).toBe('Today — brevlin — timesheet.db');
   });

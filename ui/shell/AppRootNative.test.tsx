@@ -2,7 +2,7 @@ import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { getDataSet, mutateDataSet, replaceTimeline } from '../model/store';
 import { client, dataSet, entry, project } from '../model/testing/builders';
-import { installFakeBridge, type FakeBridge, type FakeHandlers } from '../model/testing/fakeBridge';
+import { installFakeBridge, savedText, type FakeBridge, type FakeHandlers } from '../model/testing/fakeBridge';
 import type { DataSet } from '../model/types';
 import { AppRoot } from './AppRoot';
 
@@ -30,8 +30,8 @@ async function mount(db: DataSet, handlers: FakeHandlers = {}): Promise<FakeBrid
   let stored = JSON.stringify(db);
   fake = installFakeBridge({
     load_db: () => stored,
-    save_db: ({ data }) => {
-      stored = data;
+    save_db: (args) => {
+      stored = savedText(args);
       return null;
     },
     update_tray: () => null,
@@ -236,7 +236,7 @@ describe('focus reload and unsaved changes', () => {
     release();
     await tick(300);
     expect(getDataSet().entries.map((e) => e.id)).toEqual(['e1', 'fresh', 'cli1']);
-    const saved = JSON.parse(bridge.callsOf('save_db').at(-1)!.data) as DataSet;
+    const saved = JSON.parse(savedText(bridge.callsOf('save_db').at(-1)!)) as DataSet;
     expect(saved.entries.map((e) => e.id)).toEqual(['e1', 'fresh', 'cli1']);
   });
 
@@ -272,7 +272,7 @@ describe('saving before the shell quits', () => {
     await act(() => bridge.emitAndWait('save-now', null));
     const saves = bridge.callsOf('save_db');
     expect(saves).toHaveLength(1);
-    expect((JSON.parse(saves[0]!.data) as DataSet).clients.map((c) => c.id)).toEqual(['c1', 'late']);
+    expect((JSON.parse(savedText(saves[0]!)) as DataSet).clients.map((c) => c.id)).toEqual(['c1', 'late']);
     await tick(300);
     expect(bridge.callsOf('save_db')).toHaveLength(1);
   });

@@ -96,3 +96,8 @@ export function installFakeBridge(handlers: FakeHandlers, options: FakeBridgeOpt
     },
   };
 }
+
+/** The text a save sent, which the store sends to the native side as its UTF-8 bytes. */
+export function savedText(args: CommandArgs<'save_db'>): string {
+  return typeof args.data === 'string' ? args.data : new TextDecoder().decode(args.data);
+}

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { client, dataSet, entry, project } from '../../model/testing/builders';
-import { installFakeBridge, type FakeBridge } from '../../model/testing/fakeBridge';
+import { installFakeBridge, savedText, type FakeBridge } from '../../model/testing/fakeBridge';
 import type { DataSet, TimelineBlock } from '../../model/types';
 import { timelineReply, type CompanionRows } from '../testing/timelineReply';
 import { timelineSignature } from './timelineDay';
@@ -53,7 +53,7 @@ async function arrive(): Promise<void> {
 }
 
 function saved(f: FakeBridge): DataSet[] {
-  return f.callsOf('save_db').map((call) => JSON.parse(call.data) as DataSet);
+  return f.callsOf('save_db').map((call) => JSON.parse(savedText(call)) as DataSet);
 }
 
 beforeEach(() => {
