@@ -437,7 +437,7 @@ describe('what a save writes', () => {
     timeline: [{ id: 'tl1', app: 'a', title: 't', startedAt: 0, endedAt: 1 }],
   };
 
-  it('a native save sends the whole set but the timeline, which only the sampler writes', async () => {
+  it('a native save sends the whole set but the timeline, which only the sampler writes, as UTF-8 bytes', async () => {
     const f = bridge({ load_db: () => JSON.stringify(stored), save_db: () => null });
     const store = await freshStore();
     await store.loadDataSet();
@@ -445,6 +445,8 @@ describe('what a save writes', () => {
     const { timeline, ...saved } = store.getDataSet();
     expect(timeline).toHaveLength(1);
     expect(f.callsOf('save_db').map(savedText)).toEqual([JSON.stringify(saved)]);
+    // Bytes, which the bridge sends as they are, so the text is not encoded again there.
+    expect(f.callsOf('save_db').map(({ data }) => typeof data !== 'string' && ArrayBuffer.isView(data))).toEqual([true]);
   });
 
   it('a later native save writes again only the records a change touched', async () => {
