@@ -169,14 +169,3 @@ export async function prepareDataSetText(
   await pause();
   if (stillWanted()) await memberPieces(form, set, pause, budgetMs, stillWanted);
 }
-
-/**
- * A pause until the page is idle, where the engine offers idle callbacks, or for a short while
- * otherwise, so work done ahead of need gives way to input, drawing and the page's own work.
- */
-export function idlePeriod(): Promise<void> {
-  return new Promise((resolve) => {
-    if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(() => resolve(), { timeout: 1000 });
-    else window.setTimeout(resolve, 50);
-  });
-}

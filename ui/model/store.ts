@@ -2,7 +2,8 @@
 // single thread; the current set is deeply frozen and replaced, never changed in place.
 import { enableArrayMethods, Immer } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
-import { asBytes, asText, dataSetIn, idlePeriod, prepareDataSetText } from './dataSetText';
+import { asBytes, asText, dataSetIn, prepareDataSetText } from './dataSetText';
+import { idlePeriod } from './idleWork';
 import { answerIsFrozenFromMemory, freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';

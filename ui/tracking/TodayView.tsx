@@ -7,7 +7,7 @@ import type { Persona } from '../model/personas';
 import { projectCurrency } from '../model/projectCurrency';
 import { entryValue } from '../model/rates';
 import type { DataSet, RunningTimer } from '../model/types';
-import { whenIdleInTurn } from '../shell/idleWork';
+import { whenIdleInTurn } from '../model/idleWork';
 import { keyHint } from '../shell/keyHint';
 import { shownEntriesPreparation } from './entriesList';
 import { recentWork } from './recentWork';
