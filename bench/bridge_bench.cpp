@@ -19,6 +19,7 @@
 #include "shell/bridge_router.h"
 #include "shell/web_view.h"
 #include "shell/dispatch/database_thread.h"
+#include "shell/dispatch/reply_deflate.h"
 #include "shell/dispatch/dispatch.h"
 #include "store/dataset_save.h"
 #include "store/db.h"
@@ -111,8 +112,10 @@ int main() {
       times.total = ms(end - start);
       answered = true;
     };
-    if (text_call) router.handle_text_call({kKey, "save_db", "data", std::move(read)}, kPage, reply);
-    else router.handle(std::move(read), kPage, reply);
+    // As the web view asks: a large reply is deflated on the database thread.
+    const brevlin::shell::ReplyShaper deflate = brevlin::deflate_large_text;
+    if (text_call) router.handle_text_call({kKey, "save_db", "data", std::move(read)}, kPage, reply, deflate);
+    else router.handle(std::move(read), kPage, reply, deflate);
     times.longest = std::max(times.longest, ms(Clock::now() - start));
     g_object_unref(body);
     must(window.pump_until([&] { return answered; }), "no reply within 10 s");
@@ -138,7 +141,7 @@ int main() {
   });
   database.finish_and_join();
 
-  std::printf("body: save %.1f MB, load reply %.1f MB\n", static_cast<double>(dataset.size()) / 1e6,
+  std::printf("body: save %.1f MB, load reply %.1f MB deflated\n", static_cast<double>(dataset.size()) / 1e6,
               static_cast<double>(load.reply_chars) / 1e6);
   std::printf("save_db through the router, one entry changed: %7.1f ms\n", save.total);
   std::printf("  longest block of the window thread:          %7.1f ms (goal: <= 50 ms)\n", save.longest);

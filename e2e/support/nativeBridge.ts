@@ -1,8 +1,8 @@
 // The page side of native mode: an init script defining `window.__BREVLIN__` before the
 // page's scripts. Commands go to the harness on the same origin, whose replies come as the
-// shell's do (the value itself, a text as it stands); events queued in the harness are handed
-// to the page's listeners as soon as they are, through a request the harness holds while it
-// has none.
+// shell's do (the value itself, a text as it stands, a large one deflated); events queued in
+// the harness are handed to the page's listeners as soon as they are, through a request the
+// harness holds while it has none.
 
 /** The init script's source; it runs before the page's fake clock, so it keeps real timers. */
 export const nativeBridgeScript = `(() => {
@@ -24,7 +24,11 @@ export const nativeBridgeScript = `(() => {
       method: 'POST',
       body: JSON.stringify(args ?? {}, textOfBytes),
     });
-    const body = await reply.text();
+    // A large reply comes deflated, as the shell sends it.
+    const deflated = reply.headers.get('X-Brevlin-Encoding') === 'deflate-raw';
+    const body = deflated
+      ? await new Response(reply.body.pipeThrough(new DecompressionStream('deflate-raw'))).text()
+      : await reply.text();
     const value = reply.headers.get('X-Brevlin-Form') === 'text' ? body : JSON.parse(body);
     if (reply.headers.get('X-Brevlin-Outcome') !== 'ok') throw value;
     return value;

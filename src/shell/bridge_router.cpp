@@ -105,11 +105,13 @@ InvokeReply BridgeRouter::queued_reply(const std::string& message, const std::st
   return run_command(*table_.find(name), context_, invoke_request(parsed));
 }
 
-void BridgeRouter::queue(const std::string& name, std::function<InvokeReply()> work, const BridgeReply& reply) {
-  const bool queued = context_.database->submit([name, work = std::move(work), reply]() -> std::function<void()> {
+void BridgeRouter::queue(const std::string& name, std::function<InvokeReply()> work, const BridgeReply& reply,
+                         const ReplyShaper& shape) {
+  const bool queued = context_.database->submit([name, work = std::move(work), reply, shape]() -> std::function<void()> {
     auto answer = std::make_shared<InvokeReply>();
     try {
       *answer = work();
+      if (shape) answer->value = shape(std::move(answer->value));
     } catch (const std::exception& e) {
       *answer = {false, Json("command " + name + " failed: " + e.what())};
     }
@@ -118,7 +120,8 @@ void BridgeRouter::queue(const std::string& name, std::function<InvokeReply()> w
   if (!queued) reply(false, Json(kWorkersStopped));
 }
 
-void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply) {
+void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply,
+                                    const ReplyShaper& shape) {
   if (!is_plain_name(call.command) || !is_plain_name(call.argument)) {
     reply(false, Json(kBridgeMalformed));
     return;
@@ -141,7 +144,7 @@ void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, co
           if (!request) return {false, Json(kBridgeMalformed)};
           return run_command(*spec, context_, *request);
         },
-        reply);
+        reply, shape);
     return;
   }
   auto request = text_request(call);
@@ -152,7 +155,8 @@ void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, co
   dispatch_command(table_, context_, *request, [reply](InvokeReply outcome) { reply(outcome.ok, std::move(outcome.value)); });
 }
 
-void BridgeRouter::handle(std::string message, std::string_view page_uri, const BridgeReply& reply) {
+void BridgeRouter::handle(std::string message, std::string_view page_uri, const BridgeReply& reply,
+                          const ReplyShaper& shape) {
   if (context_.database != nullptr && is_own_origin(page_uri)) {
     // Only the small fields the page script writes first are read here: the rest of a large
     // message (a save's whole data set) is read on the database thread.
@@ -165,7 +169,7 @@ void BridgeRouter::handle(std::string message, std::string_view page_uri, const 
         spec->run_on == RunOn::Database) {
       queue(*name, [this, text = std::make_shared<std::string>(std::move(message)), called = *name] {
         return queued_reply(*text, called);
-      }, reply);
+      }, reply, shape);
       return;
     }
   }

@@ -29,6 +29,11 @@ class ShellFacilities {
 // set) is a string moved along, never serialised again on the way.
 using BridgeReply = std::function<void(bool ok, Json value)>;
 
+// What a transport makes of a reply's value before it is handed to the main thread, run on
+// the database thread for a database command's reply (and not at all for others): the place
+// for encoding too costly for the window's thread. Empty: the value goes as it is.
+using ReplyShaper = std::function<Json(Json value)>;
+
 // Text the page receives for one reply over the script message handler: JSON of
 // {"ok": bool, "value": value}.
 std::string bridge_reply_text(bool ok, const Json& value);
@@ -59,14 +64,16 @@ class BridgeRouter {
   // database command (RunOn::Database), once its origin and key are checked from the
   // message's leading fields, goes whole to the context's database thread, which reads the
   // rest of the message, checks it again and runs the body; the reply then comes
-  // later. `reply` must own what it refers to.
-  void handle(std::string message, std::string_view page_uri, const BridgeReply& reply);
+  // later, its value passed through `shape` first. `reply` must own what it refers to.
+  void handle(std::string message, std::string_view page_uri, const BridgeReply& reply,
+              const ReplyShaper& shape = {});
 
   // Main thread. The same for a text call: the call `{argument: text}` of `command`, checked
   // as a message is (origin, key, command) and refused as malformed when a name is empty or
   // not a plain identifier, or the text is not UTF-8. A database command's text is checked
   // and run on the database thread.
-  void handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply);
+  void handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply,
+                        const ReplyShaper& shape = {});
 
   // True when `uri` belongs to the allowed origin.
   bool is_own_origin(std::string_view uri) const;
@@ -75,9 +82,10 @@ class BridgeRouter {
   // Database thread: the reply to a queued call routed to `name` from its leading fields.
   InvokeReply queued_reply(const std::string& message, const std::string& name) const;
   // Runs `work`, a call of command `name`, on the database thread and replies with its
-  // outcome (a throw as the command's failure) on the main thread; at once when the thread
-  // has ended.
-  void queue(const std::string& name, std::function<InvokeReply()> work, const BridgeReply& reply);
+  // outcome (a throw as the command's failure), shaped there by `shape`, on the main thread;
+  // at once, unshaped, when the thread has ended.
+  void queue(const std::string& name, std::function<InvokeReply()> work, const BridgeReply& reply,
+             const ReplyShaper& shape);
 
   std::string key_;
   std::string origin_;

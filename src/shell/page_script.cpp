@@ -1,5 +1,7 @@
 #include "shell/page_script.h"
 
+#include "shell/dispatch/reply_deflate.h"
+
 namespace brevlin::shell {
 
 std::string script_safe_json(const Json& value) {
@@ -85,6 +87,21 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
     }
     return bytes.subarray(0, size);
   };
+  // A large reply comes deflated: it is inflated and decoded piece by piece while WebKit
+  // delivers it, so that little is left to do once its last piece is in.
+  const textOf = async (response) => {
+    if (response.headers.get(ENCODING_HEADER) !== DEFLATED) return decoder.decode(await response.arrayBuffer());
+    const reader = response.body
+      .pipeThrough(new DecompressionStream(DEFLATED))
+      .pipeThrough(new TextDecoderStream())
+      .getReader();
+    const pieces = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) return pieces.join('');
+      pieces.push(value);
+    }
+  };
   // Calls leave in the order they were made (a load sent after a save must see it), also
   // while an earlier call's body is still being encoded.
   let lastSent = Promise.resolve();
@@ -102,8 +119,7 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
         // whole data set), anything else as JSON.
         const ok = response.headers.get(OUTCOME_HEADER) === 'ok';
         const asText = response.headers.get(FORM_HEADER) === 'text';
-        return response.arrayBuffer().then((bytes) => {
-          const text = decoder.decode(bytes);
+        return textOf(response).then((text) => {
           const value = asText ? text : JSON.parse(text);
           if (ok) return value;
           throw value;
@@ -222,6 +238,8 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   replace("OUTCOME_HEADER", script_safe_json(Json(kBridgeOutcomeHeader)));
   replace("FORM_HEADER", script_safe_json(Json(kBridgeFormHeader)));
   replace("MALFORMED", script_safe_json(Json(kBridgeMalformed)));
+  replace("ENCODING_HEADER", script_safe_json(Json(kBridgeEncodingHeader)));
+  replace("DEFLATED", script_safe_json(Json(kDeflatedReplyEncoding)));
   return "(() => {" + body + "})();";
 }
 

@@ -17,6 +17,9 @@ inline constexpr const char* kBridgeInvokePath = "/__bridge/invoke";
 // ("text") or its JSON ("json").
 inline constexpr const char* kBridgeOutcomeHeader = "X-Brevlin-Outcome";
 inline constexpr const char* kBridgeFormHeader = "X-Brevlin-Form";
+// Present on a reply whose body is deflated (see deflate_large_text), with its form's name,
+// kDeflatedReplyEncoding; the page inflates the body before it reads it as above.
+inline constexpr const char* kBridgeEncodingHeader = "X-Brevlin-Encoding";
 // A call whose arguments are one text posts that text as the body, as it stands, with the
 // key, the command's name and the argument's name in these headers (see TextCall).
 inline constexpr const char* kBridgeKeyHeader = "X-Brevlin-Key";

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "shell/asset_server.h"
+#include "shell/dispatch/reply_deflate.h"
 #include "shell/page_script.h"
 
 namespace brevlin::shell {
@@ -93,6 +94,11 @@ AssetResponse invoke_response(bool ok, Json value) {
   if (value.is_string()) {
     response.body = std::move(value.get_ref<std::string&>());
     response.headers.emplace_back(kBridgeFormHeader, "text");
+  } else if (value.is_binary()) {
+    const auto& bytes = value.get_binary();
+    response.body.assign(bytes.begin(), bytes.end());
+    response.headers.emplace_back(kBridgeFormHeader, "text");
+    response.headers.emplace_back(kBridgeEncodingHeader, kDeflatedReplyEncoding);
   } else {
     response.body = to_json_text(value);
     response.headers.emplace_back(kBridgeFormHeader, "json");
@@ -235,10 +241,10 @@ void WebViewHost::on_invoke_request(WebKitURISchemeRequest* request) {
   if (headers != nullptr && soup_message_headers_get_one(headers, kBridgeArgumentHeader) != nullptr) {
     router_.handle_text_call({header_value(headers, kBridgeKeyHeader), header_value(headers, kBridgeCommandHeader),
                               header_value(headers, kBridgeArgumentHeader), std::move(*body)},
-                             page_uri, reply);
+                             page_uri, reply, deflate_large_text);
     return;
   }
-  router_.handle(std::move(*body), page_uri, reply);
+  router_.handle(std::move(*body), page_uri, reply, deflate_large_text);
 }
 
 gboolean WebViewHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

@@ -26,7 +26,8 @@ void register_asset_scheme(WebKitWebContext* web_context, const AppContext& cont
 
 // The reply to a call on kBridgeInvokePath: the value itself as the body, a string as its
 // bytes (a load's whole data set goes out as it came from the database thread, with no
-// escaping here and no parse of a wrapper in the page), anything else as JSON.
+// escaping here and no parse of a wrapper in the page), a binary value as the deflated bytes
+// of such a text (see deflate_large_text), anything else as JSON.
 AssetResponse invoke_response(bool ok, Json value);
 
 // Everything `stream` holds, read on the calling thread; what was read before an error.

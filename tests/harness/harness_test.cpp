@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "store/json.h"
+#include "support/inflate.h"
 #include "support/temp_home.h"
 
 extern char** environ;
@@ -191,6 +192,20 @@ TEST_F(HarnessServe, InvokeRoutes) {
   EXPECT_EQ(Json::parse(loaded.body), Json::parse(R"({"clients":[{"id":"c1"}],"settings":null})"));
   auto no_args = http(port, "POST", "/invoke/load_db");  // an empty body means no arguments
   EXPECT_EQ(no_args.status, 200);
+  EXPECT_EQ(no_args.header("X-Brevlin-Encoding"), "");
+  // A large reply comes deflated, as the shell's does, and inflates to the text.
+  std::string wide;
+  while (wide.size() < (std::size_t{1} << 20)) wide += "Caf\xC3\xA9 \xF0\x9F\x98\x80 ";
+  const Json set = {{"clients", {{{"id", "c1"}, {"name", wide}}}}};
+  EXPECT_EQ(http(port, "POST", "/invoke/save_db", Json{{"data", set.dump()}}.dump()).status, 200);
+  auto large = http(port, "POST", "/invoke/load_db", "{}");
+  EXPECT_EQ(large.status, 200);
+  EXPECT_EQ(large.header("X-Brevlin-Form"), "text");
+  EXPECT_EQ(large.header("X-Brevlin-Encoding"), "deflate-raw");
+  EXPECT_LT(large.body.size(), wide.size() / 4);
+  const auto inflated = testing::inflate_raw(large.body, std::size_t{4} << 20);
+  ASSERT_TRUE(inflated.has_value());
+  EXPECT_EQ(Json::parse(*inflated)["clients"][0]["name"], wide);
 
   auto refused = http(port, "POST", "/invoke/save_meta", R"({"data":"[]"})");
   EXPECT_EQ(refused.status, 500);

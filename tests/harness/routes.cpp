@@ -1,5 +1,6 @@
 #include "routes.h"
 
+#include "shell/dispatch/reply_deflate.h"
 #include "shell/page_script.h"
 #include "static_files.h"
 
@@ -9,10 +10,16 @@ namespace {
 HttpResponse json_response(int status, const Json& value) { return {status, "application/json", to_json_text(value), {}}; }
 
 // As the shell's invoke path answers, so the test bridge handles a reply as the real one does:
-// a whole data set arrives as its text, not as a JSON string to unescape first.
+// a whole data set arrives as its text, not as a JSON string to unescape first, and deflated.
 HttpResponse invoke_response(bool ok, Json value) {
   HttpResponse response{ok ? 200 : 500, "application/json", {}, {{shell::kBridgeOutcomeHeader, ok ? "ok" : "error"}}};
-  if (value.is_string()) {
+  value = deflate_large_text(std::move(value));
+  if (value.is_binary()) {
+    response.content_type = "text/plain; charset=utf-8";
+    response.body.assign(value.get_binary().begin(), value.get_binary().end());
+    response.headers.emplace_back(shell::kBridgeFormHeader, "text");
+    response.headers.emplace_back(shell::kBridgeEncodingHeader, kDeflatedReplyEncoding);
+  } else if (value.is_string()) {
     response.content_type = "text/plain; charset=utf-8";
     response.body = std::move(value.get_ref<std::string&>());
     response.headers.emplace_back(shell::kBridgeFormHeader, "text");

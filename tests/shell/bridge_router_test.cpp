@@ -7,8 +7,10 @@
 
 #include "shell/bridge_router.h"
 #include "shell/dispatch/database_thread.h"
+#include "shell/dispatch/reply_deflate.h"
 #include "store/dataset_load.h"
 #include "store/db.h"
+#include "support/inflate.h"
 #include "support/reply_thread.h"
 #include "support/temp_home.h"
 
@@ -176,12 +178,12 @@ class QueuedRouter : public ::testing::Test {
     return message("save_db", {{"data", Json{{"clients", {{{"id", "c1"}, {"name", client}}}}}.dump()}});
   }
   // Hands `text` to the router, as the web view does, and returns where its reply will land.
-  std::shared_ptr<std::optional<std::pair<bool, Json>>> post(std::string text) {
+  std::shared_ptr<std::optional<std::pair<bool, Json>>> post(std::string text, const ReplyShaper& shape = {}) {
     auto answer = std::make_shared<std::optional<std::pair<bool, Json>>>();
     router_.handle(std::move(text), "brevlin://app/index.html", [answer](bool ok, Json value) {
       EXPECT_FALSE(answer->has_value()) << "a second reply";
       *answer = std::make_pair(ok, std::move(value));
-    });
+    }, shape);
     return answer;
   }
   std::pair<bool, Json> wait(const std::shared_ptr<std::optional<std::pair<bool, Json>>>& answer) {
@@ -297,6 +299,39 @@ TEST_F(QueuedRouter, TextCallsQueueInOrderWithMessages) {
   EXPECT_EQ(wait(text_call("save_db", "data", "{\"clients\":[")).first, false);
   EXPECT_EQ(wait(text_call("save_db", "data", "[1]")), std::make_pair(false, Json("data must be a JSON object")));
   EXPECT_EQ(stored_client(), "Caf\xC3\xA9 \xE2\x80\xA8 second");
+}
+
+// The web view's deflating of replies runs on the database thread, for a failure as for a
+// value, for a text call as for a message: a large load's reply, beyond ASCII, reaches the
+// window's thread deflated and inflates to the data set's text; a short one goes as it is.
+TEST_F(QueuedRouter, RepliesAreShapedOnTheDatabaseThread) {
+  std::vector<std::thread::id> shaped_on;  // written on the database thread, read after each reply
+  const ReplyShaper shape = [&shaped_on](Json value) {
+    shaped_on.push_back(std::this_thread::get_id());
+    return deflate_large_text(std::move(value));
+  };
+  std::string wide;
+  while (wide.size() < kDeflatedReplyBytes) wide += "Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xE2\x80\xA8 ";
+  EXPECT_EQ(wait(post(save(wide), shape)), std::make_pair(true, Json()));
+  const auto loaded = wait(post(message("load_db", Json::object()), shape));
+  ASSERT_TRUE(loaded.first) << loaded.second;
+  ASSERT_TRUE(loaded.second.is_binary());
+  const auto& bytes = loaded.second.get_binary();
+  const auto text = testing::inflate_raw(std::string(bytes.begin(), bytes.end()), std::size_t{16} << 20);
+  ASSERT_TRUE(text.has_value());
+  auto db = open_db(home_.db_path());
+  EXPECT_EQ(*text, *load_dataset(*db));
+  EXPECT_EQ(Json::parse(*text)["clients"][0]["name"], wide);
+  EXPECT_EQ(wait(post(message("save_db", {{"data", "[1]"}}), shape)),
+            std::make_pair(false, Json("data must be a JSON object")));
+  auto refused = std::make_shared<std::optional<std::pair<bool, Json>>>();
+  router_.handle_text_call({"secret", "save_db", "data", "{\"clients\":["}, "brevlin://app/index.html",
+                           [refused](bool ok, Json value) { *refused = std::make_pair(ok, std::move(value)); }, shape);
+  const auto broken = wait(refused);
+  EXPECT_FALSE(broken.first);
+  EXPECT_TRUE(broken.second.is_string()) << broken.second;
+  EXPECT_EQ(shaped_on.size(), 4u);
+  for (const auto id : shaped_on) EXPECT_NE(id, std::this_thread::get_id());
 }
 
 // A quit while a save waits its turn: finishing the database thread writes it first.
