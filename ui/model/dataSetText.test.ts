@@ -1,6 +1,6 @@
 import { freeze, produce } from 'immer';
 import { describe, expect, it, vi } from 'vitest';
-import { asBytes, asText, dataSetIn, dataSetText, joinAloneChars, prepareDataSetText, runRecords } from './dataSetText';
+import { asBytes, asText, dataSetIn, joinAloneChars, prepareDataSetText, runRecords } from './dataSetText';
 import { normalizeDataSet } from './normalize';
 import { largeDataSet } from './testing/largeDataSet';
 import type { DataSet } from './types';
@@ -9,7 +9,7 @@ const noPause = () => Promise.resolve();
 // Bytes as a plain list: the test environment's engine makes typed arrays of two realms.
 const utf8 = (text: string) => Array.from(new TextEncoder().encode(text));
 
-describe('dataSetText', () => {
+describe('dataSetIn as text', () => {
   it.each<[string, object]>([
     ['the default set', normalizeDataSet(null)],
     ['a frozen default set', freeze(normalizeDataSet(null), true)],
@@ -30,14 +30,14 @@ describe('dataSetText', () => {
     ['a set with a JSON form of its own', { toJSON: () => ({ replaced: true }), entries: [1] }],
     ['records that are not plain objects', { entries: [Object.create(null) as object, new Map([[1, 2]]), [3]] }],
   ])('writes what JSON.stringify writes, as text and as its UTF-8 bytes: %s', async (_, set) => {
-    expect(await dataSetText(set, noPause)).toBe(JSON.stringify(set));
+    expect(await dataSetIn(asText, set, noPause)).toBe(JSON.stringify(set));
     expect(Array.from(await dataSetIn(asBytes, set, noPause))).toEqual(utf8(JSON.stringify(set)));
   });
 
   it('writes the benchmark set as JSON.stringify does, pausing between runs and not within one', async () => {
     const set = freeze(normalizeDataSet(largeDataSet()), true);
     const pause = vi.fn(() => Promise.resolve());
-    expect(await dataSetText(set, pause, 0)).toBe(JSON.stringify(set));
+    expect(await dataSetIn(asText, set, pause, 0)).toBe(JSON.stringify(set));
     // With no budget, a pause after every run of records, and one before the whole is joined.
     const expected = Object.values(set)
       .filter(Array.isArray)
@@ -45,23 +45,23 @@ describe('dataSetText', () => {
     expect(pause).toHaveBeenCalledTimes(expected);
     expect(expected).toBeGreaterThan(60);
     pause.mockClear();
-    expect(await dataSetText(set, pause, 60_000)).toBe(JSON.stringify(set));
+    expect(await dataSetIn(asText, set, pause, 60_000)).toBe(JSON.stringify(set));
     expect(pause).toHaveBeenCalledTimes(1);
     pause.mockClear();
     const small = freeze(normalizeDataSet({ clients: [{ id: 'c1', name: 'x'.repeat(joinAloneChars / 2) }] }), true);
-    expect(await dataSetText(small, pause, 60_000)).toBe(JSON.stringify(small));
+    expect(await dataSetIn(asText, small, pause, 60_000)).toBe(JSON.stringify(small));
     expect(pause).not.toHaveBeenCalled();
   });
 
   it('writes again only the runs of a frozen collection whose records changed', async () => {
     const set = freeze(normalizeDataSet({ entries: Array.from({ length: 4 * runRecords }, (_, i) => ({ id: `e${i}`, note: 'n' })) }), true);
-    expect(await dataSetText(set, noPause)).toBe(JSON.stringify(set));
+    expect(await dataSetIn(asText, set, noPause)).toBe(JSON.stringify(set));
     const changed = produce(set, (draft: DataSet) => {
       draft.entries[runRecords + 7]!.note = 'changed \u00e9';
       draft.entries.push({ ...draft.entries[0]!, id: 'added' });
     });
     const stringify = vi.spyOn(JSON, 'stringify');
-    const text = await dataSetText(changed, noPause);
+    const text = await dataSetIn(asText, changed, noPause);
     const runsWritten = stringify.mock.calls.filter(([value]) => Array.isArray(value)).length;
     stringify.mockRestore();
     expect(text).toBe(JSON.stringify(changed));
@@ -72,28 +72,28 @@ describe('dataSetText', () => {
   it('reads the set as it is when called, whatever replaces it during the pauses', async () => {
     let set = freeze(normalizeDataSet({ entries: Array.from({ length: 600 }, (_, i) => ({ id: `e${i}`, note: 'old' })) }), true);
     const first = set;
-    const text = dataSetText(set, async () => {
+    const text = dataSetIn(asText, set, async () => {
       set = produce(set, (draft: DataSet) => {
         draft.entries[0]!.note = 'new';
         draft.entries.push({ ...draft.entries[1]!, id: 'late' });
       });
     }, 0);
     expect(await text).toBe(JSON.stringify(first));
-    expect(await dataSetText(set, noPause)).toBe(JSON.stringify(set));
+    expect(await dataSetIn(asText, set, noPause)).toBe(JSON.stringify(set));
   });
 
   it('writes a changed record anew and an unfrozen record as it is now', async () => {
     const set = freeze(normalizeDataSet({ clients: [{ id: 'c1', name: 'A' }, { id: 'c2', name: 'B' }] }), true);
-    expect(await dataSetText(set, noPause)).toBe(JSON.stringify(set));
+    expect(await dataSetIn(asText, set, noPause)).toBe(JSON.stringify(set));
     const changed = produce(set, (draft: DataSet) => {
       draft.clients[1]!.name = 'B\u00e9';
     });
     expect(changed.clients[0]).toBe(set.clients[0]);
-    expect(await dataSetText(changed, noPause)).toBe(JSON.stringify(changed));
+    expect(await dataSetIn(asText, changed, noPause)).toBe(JSON.stringify(changed));
     const loose = { clients: [{ id: 'c1', name: 'A' }] };
-    expect(await dataSetText(loose, noPause)).toBe(JSON.stringify(loose));
+    expect(await dataSetIn(asText, loose, noPause)).toBe(JSON.stringify(loose));
     loose.clients[0]!.name = 'Z';
-    expect(await dataSetText(loose, noPause)).toBe(JSON.stringify(loose));
+    expect(await dataSetIn(asText, loose, noPause)).toBe(JSON.stringify(loose));
   });
 });
 
@@ -130,7 +130,7 @@ describe('dataSetIn as bytes', () => {
     expect(Array.from(bytes)).toEqual(utf8(JSON.stringify(changed)));
     // What the bytes kept is not taken for text: the text of the set is written whole.
     expect(await listsWritten(async () => {
-      expect(await dataSetText(changed, noPause)).toBe(JSON.stringify(changed));
+      expect(await dataSetIn(asText, changed, noPause)).toBe(JSON.stringify(changed));
     })).toBe(5);
   });
 
@@ -185,7 +185,7 @@ describe('prepareDataSetText', () => {
     expect(pause).toHaveBeenCalledTimes(6);
     let text = '';
     expect(await listsWritten(async () => {
-      text = await dataSetText(set, noPause);
+      text = await dataSetIn(asText, set, noPause);
     })).toBe(0);
     expect(text).toBe(JSON.stringify(set));
   });
@@ -200,7 +200,7 @@ describe('prepareDataSetText', () => {
     let text = '';
     // The changed run of entries and the clients' last run, now longer.
     expect(await listsWritten(async () => {
-      text = await dataSetText(changed, noPause);
+      text = await dataSetIn(asText, changed, noPause);
     })).toBe(2);
     expect(text).toBe(JSON.stringify(changed));
   });
@@ -222,7 +222,7 @@ describe('prepareDataSetText', () => {
     expect(pauses).toBe(pausesWanted + 1);
     let text = '';
     expect(await listsWritten(async () => {
-      text = await dataSetText(set, noPause);
+      text = await dataSetIn(asText, set, noPause);
     })).toBe(written);
     expect(text).toBe(JSON.stringify(set));
   });
@@ -231,6 +231,6 @@ describe('prepareDataSetText', () => {
     const loose = { entries: records(2, 'old') };
     expect(await listsWritten(() => prepareDataSetText(loose, noPause, wanted))).toBe(0);
     loose.entries[0]!.note = 'new';
-    expect(await dataSetText(loose, noPause)).toBe(JSON.stringify(loose));
+    expect(await dataSetIn(asText, loose, noPause)).toBe(JSON.stringify(loose));
   });
 });

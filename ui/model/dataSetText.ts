@@ -146,11 +146,6 @@ export async function dataSetIn<T extends Piece>(form: TextForm<T>, set: object,
   return form.join([form.of('{'), ...pieces, form.of('}')]);
 }
 
-/** `dataSetIn` as text. */
-export function dataSetText(set: object, pause: Pause = nextTask, budgetMs = sliceMs): Promise<string> {
-  return dataSetIn(asText, set, pause, budgetMs);
-}
-
 /**
  * Writes ahead in `form`, in slices with `pause` between them, the text of a frozen set's
  * collections that the next `dataSetIn` of it in that form (or of a set sharing its records)
