@@ -120,14 +120,32 @@ void BridgeRouter::queue(const std::string& name, std::function<InvokeReply()> w
   if (!queued) reply(false, Json(kWorkersStopped));
 }
 
-void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply,
-                                    const ReplyShaper& shape) {
-  if (!is_plain_name(call.command) || !is_plain_name(call.argument)) {
-    reply(false, Json(kBridgeMalformed));
+std::optional<Json> BridgeRouter::refusal(const TextCall& call, std::string_view page_uri) const {
+  if (!is_plain_name(call.command) || !is_plain_name(call.argument)) return Json(kBridgeMalformed);
+  if (!is_own_origin(page_uri) || call.key != key_) return Json(kRefused);
+  return std::nullopt;
+}
+
+void BridgeRouter::handle_text_part(TextPart where, TextCall part, std::string_view page_uri,
+                                    const BridgeReply& reply, const ReplyShaper& shape) {
+  if (auto refused = refusal(part, page_uri)) {
+    reply(false, std::move(*refused));
     return;
   }
-  if (!is_own_origin(page_uri) || call.key != key_) {
-    reply(false, Json(kRefused));
+  auto whole = parts_.add(where, std::move(part));
+  if (!whole) {
+    reply(false, Json(whole.error()));
+  } else if (!*whole) {
+    reply(true, Json());
+  } else {
+    handle_text_call(std::move(**whole), page_uri, reply, shape);
+  }
+}
+
+void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply,
+                                    const ReplyShaper& shape) {
+  if (auto refused = refusal(call, page_uri)) {
+    reply(false, std::move(*refused));
     return;
   }
   const CommandSpec* spec = table_.find(call.command);

@@ -3,11 +3,14 @@
 // dispatcher or a shell facility (updater, process) and replies exactly once.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "shell/dispatch/dispatch.h"
+#include "shell/text_call.h"
+#include "shell/text_call_parts.h"
 #include "store/json.h"
 #include "store/result.h"
 
@@ -38,21 +41,6 @@ using ReplyShaper = std::function<Json(Json value)>;
 // {"ok": bool, "value": value}.
 std::string bridge_reply_text(bool ok, const Json& value);
 
-// The largest message (or text call's text) the bridge reads; a larger one is answered with
-// kBridgeMessageTooLarge before it is read whole.
-inline constexpr std::size_t kMaxBridgeMessageBytes = std::size_t{256} << 20;
-inline constexpr const char* kBridgeMessageTooLarge = "bridge message too large";
-
-// A command call whose one argument is a text, sent as it stands (a save's whole data set):
-// nothing wraps it, so nothing has to be unescaped here. `key`, `command` and `argument` come
-// from the request's headers, "" when absent; `text` is the request's body.
-struct TextCall {
-  std::string key;
-  std::string command;
-  std::string argument;
-  std::string text;
-};
-
 class BridgeRouter {
  public:
   // `origin` is "scheme://host[:port]" of the only page allowed to call.
@@ -75,10 +63,18 @@ class BridgeRouter {
   void handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply,
                         const ReplyShaper& shape = {});
 
+  // Main thread. One part of a text call (see TextCallParts), checked as a text call is: the
+  // call is run once its last part is in, and that part's reply is the call's; an earlier
+  // part is answered with null once it is kept, or with the error that dropped its call.
+  void handle_text_part(TextPart where, TextCall part, std::string_view page_uri, const BridgeReply& reply,
+                        const ReplyShaper& shape = {});
+
   // True when `uri` belongs to the allowed origin.
   bool is_own_origin(std::string_view uri) const;
 
  private:
+  // The error a text call (or a part of one) from `page_uri` is refused with, if any.
+  std::optional<Json> refusal(const TextCall& call, std::string_view page_uri) const;
   // Database thread: the reply to a queued call routed to `name` from its leading fields.
   InvokeReply queued_reply(const std::string& message, const std::string& name) const;
   // Runs `work`, a call of command `name`, on the database thread and replies with its
@@ -93,6 +89,7 @@ class BridgeRouter {
   const CommandTable& table_;
   CommandContext& context_;
   ShellFacilities& shell_;
+  TextCallParts parts_;
 };
 
 }  // namespace brevlin::shell

@@ -102,16 +102,8 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
       pieces.push(value);
     }
   };
-  // Calls leave in the order they were made (a load sent after a save must see it), also
-  // while an earlier call's body is still being encoded.
-  let lastSent = Promise.resolve();
-  const request = (headers, body) => {
-    const sent = lastSent
-      .then(() => body)
-      .then((ready) => ({ reply: fetchCall(invokeUrl, { method: 'POST', cache: 'no-store', headers, body: ready }) }));
-    lastSent = sent.then(() => undefined, () => undefined);
-    return sent
-      .then((turn) => turn.reply)
+  const valueOf = (reply) =>
+    reply
       .catch((error) => Promise.reject(reason(error)))
       .then((response) => {
         if (!response.ok) return Promise.reject('bridge call failed: HTTP ' + response.status);
@@ -125,6 +117,45 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
           throw value;
         });
       });
+  const postBody = (headers, body) => fetchCall(invokeUrl, { method: 'POST', cache: 'no-store', headers, body });
+  // WebKit copies a request's body on the page's thread in one go, tens of milliseconds for a
+  // save's megabytes: a text call's larger body goes as parts, a request and a task each, in
+  // order. The shell answers each earlier part once it has it, and the last with the call's
+  // reply.
+  const partBytes = PART_BYTES;
+  let lastCall = 0;
+  const postParts = async (headersOf, bytes) => {
+    const call = ++lastCall;
+    const count = Math.ceil(bytes.length / partBytes);
+    const replies = [];
+    for (let index = 0; index < count; index++) {
+      await nextTask();
+      const part = bytes.subarray(index * partBytes, (index + 1) * partBytes);
+      replies.push(postBody(headersOf(call + '/' + index + '/' + count), part));
+    }
+    return replies;
+  };
+  // Calls leave in the order they were made (a load sent after a save must see it), also
+  // while an earlier call's body is still being encoded or sent in parts. `headersOf(part)`
+  // gives a request's headers, for a part of a text call or (with null) for a whole call.
+  let lastSent = Promise.resolve();
+  const request = (headersOf, body) => {
+    const sent = lastSent
+      .then(() => body)
+      .then(async (ready) => ({
+        replies: ready instanceof Uint8Array && ready.length > partBytes
+          ? await postParts(headersOf, ready)
+          : [postBody(headersOf(null), ready)],
+      }));
+    lastSent = sent.then(() => undefined, () => undefined);
+    return sent
+      .then((turn) => {
+        // The first failure is the call's; the last reply, when every part is in, its value.
+        const values = turn.replies.map(valueOf);
+        values.forEach((value) => value.catch(() => undefined));
+        return values.slice(0, -1).reduce((earlier, value) => earlier.then(() => value), Promise.resolve())
+          .then(() => values[values.length - 1]);
+      }, (error) => Promise.reject(reason(error)));
   };
   // Arguments that are one text under a plain name (a save's whole data set): the text goes
   // as the body as it stands, where the message would escape it twice here and the shell
@@ -150,13 +181,15 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
     }
   };
   const argsText = (args) => JSON.stringify(args === undefined ? {} : args, textOfBytes);
-  const send = invokeUrl ? (fields) => request({}, message(fields)) : post;
+  const send = invokeUrl ? (fields) => request(() => ({}), message(fields)) : post;
   const invokeByFetch = (name, args) => {
     const sole = plainName.test(name) ? soleText(args) : null;
     if (sole === null) return send({ kind: 'invoke', name, args: argsText(args) });
-    // A literal, so no setter the page put on Object.prototype sees the key.
-    const headers = { [KEY_HEADER]: KEY, [COMMAND_HEADER]: name, [ARGUMENT_HEADER]: sole.argument };
-    return request(headers, typeof sole.text === 'string' ? bodyOf(sole.text) : sole.text);
+    // Literals, so no setter the page put on Object.prototype sees the key.
+    const headersOf = (part) => part === null
+      ? { [KEY_HEADER]: KEY, [COMMAND_HEADER]: name, [ARGUMENT_HEADER]: sole.argument }
+      : { [KEY_HEADER]: KEY, [COMMAND_HEADER]: name, [ARGUMENT_HEADER]: sole.argument, [PART_HEADER]: part };
+    return request(headersOf, typeof sole.text === 'string' ? bodyOf(sole.text) : sole.text);
   };
   // A call whose arguments have no JSON form (a cycle, a BigInt) is rejected with the
   // reason as text, like every other failed call, instead of throwing at the caller.
@@ -233,6 +266,8 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   replace("KEY_HEADER", script_safe_json(Json(kBridgeKeyHeader)));
   replace("COMMAND_HEADER", script_safe_json(Json(kBridgeCommandHeader)));
   replace("ARGUMENT_HEADER", script_safe_json(Json(kBridgeArgumentHeader)));
+  replace("PART_HEADER", script_safe_json(Json(kBridgePartHeader)));
+  replace("PART_BYTES", std::to_string(kBridgePartBytes));
   replace("KEY", script_safe_json(Json(std::string(key))));
   replace("INVOKE_URL", script_safe_json(Json(std::string(invoke_url))));
   replace("OUTCOME_HEADER", script_safe_json(Json(kBridgeOutcomeHeader)));

@@ -1,6 +1,7 @@
 #pragma once
 // Text that the shell sends into the page as script. Everything variable goes in as JSON
 // escaped so that it can only ever be data.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ inline constexpr const char* kBridgeEncodingHeader = "X-Brevlin-Encoding";
 inline constexpr const char* kBridgeKeyHeader = "X-Brevlin-Key";
 inline constexpr const char* kBridgeCommandHeader = "X-Brevlin-Command";
 inline constexpr const char* kBridgeArgumentHeader = "X-Brevlin-Argument";
+// A text call's text of more than kBridgePartBytes goes as parts of that size, a request
+// each, in order; this header says which ("call/index/count", see TextCallParts).
+inline constexpr const char* kBridgePartHeader = "X-Brevlin-Part";
+inline constexpr std::size_t kBridgePartBytes = std::size_t{1} << 20;
 // The answer to a call the bridge cannot read, given by the shell and by the page script alike.
 inline constexpr const char* kBridgeMalformed = "malformed bridge message";
 

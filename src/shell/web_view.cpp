@@ -239,9 +239,16 @@ void WebViewHost::on_invoke_request(WebKitURISchemeRequest* request) {
   }
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
   if (headers != nullptr && soup_message_headers_get_one(headers, kBridgeArgumentHeader) != nullptr) {
-    router_.handle_text_call({header_value(headers, kBridgeKeyHeader), header_value(headers, kBridgeCommandHeader),
-                              header_value(headers, kBridgeArgumentHeader), std::move(*body)},
-                             page_uri, reply, deflate_large_text);
+    TextCall call{header_value(headers, kBridgeKeyHeader), header_value(headers, kBridgeCommandHeader),
+                  header_value(headers, kBridgeArgumentHeader), std::move(*body)};
+    const char* part = soup_message_headers_get_one(headers, kBridgePartHeader);
+    if (part == nullptr) {
+      router_.handle_text_call(std::move(call), page_uri, reply, deflate_large_text);
+    } else if (const auto where = parse_text_part(part)) {
+      router_.handle_text_part(*where, std::move(call), page_uri, reply, deflate_large_text);
+    } else {
+      reply(false, Json(kBridgeMalformed));
+    }
     return;
   }
   router_.handle(std::move(*body), page_uri, reply, deflate_large_text);

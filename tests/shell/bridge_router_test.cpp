@@ -156,6 +156,27 @@ TEST_F(Router, TextCallsCarryTheirTextAsItStands) {
   }
 }
 
+// A text call in parts: each part is checked as a whole call is, and the last part's reply is
+// the call's.
+TEST_F(Router, TextCallsInPartsRunOnceTheLastPartIsIn) {
+  const auto part_call = [this](TextPart where, TextCall call, const std::string& uri = "brevlin://app/index.html") {
+    Replies replies;
+    router_.handle_text_part(where, std::move(call), uri, replies.reply());
+    EXPECT_EQ(replies.seen.size(), 1u);
+    return replies.seen.empty() ? std::make_pair(false, Json()) : replies.seen[0];
+  };
+  EXPECT_EQ(part_call({1, 0, 2}, {"secret", "echo", "text", "caf\xC3"}), std::make_pair(true, Json()));
+  EXPECT_EQ(part_call({1, 1, 2}, {"secret", "echo", "text", "\xA9"}), std::make_pair(true, Json("caf\xC3\xA9")));
+  const Json refused("bridge call refused: not from the application's page");
+  EXPECT_EQ(part_call({2, 0, 2}, {"secret", "echo", "text", "a"}), std::make_pair(true, Json()));
+  EXPECT_EQ(part_call({2, 1, 2}, {"guess", "echo", "text", "b"}), std::make_pair(false, refused));
+  EXPECT_EQ(part_call({3, 0, 2}, {"secret", "echo", "text", "a"}, "https://example.com/"), std::make_pair(false, refused));
+  EXPECT_EQ(part_call({4, 0, 2}, {"secret", "echo x", "text", "a"}), std::make_pair(false, Json("malformed bridge message")));
+  // The whole text is checked as a text call's: bytes that are not UTF-8 are refused.
+  EXPECT_EQ(part_call({5, 0, 2}, {"secret", "echo", "text", "a"}), std::make_pair(true, Json()));
+  EXPECT_EQ(part_call({5, 1, 2}, {"secret", "echo", "text", "\xFF"}), std::make_pair(false, Json("malformed bridge message")));
+}
+
 // Database commands through the router as the application wires it: the real table and
 // bodies on a real file, with the database thread and a stand-in for the main loop.
 class QueuedRouter : public ::testing::Test {

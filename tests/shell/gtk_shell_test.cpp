@@ -657,6 +657,17 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
                return [r.status, r.headers.get('X-Brevlin-Outcome'), await r.text(), other].join(' | '))JS"),
             "200 | error | bridge call refused: not from the application's page | invalid args `data` for command "
             "`save_db`: command save_db missing required key data");
+  // A part of a text call is read only with a part header the page script writes, and is
+  // checked as a whole call is.
+  EXPECT_EQ(js(R"JS(const part = async (header) => {
+                 const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST', body: '{',
+                   headers: {'X-Brevlin-Key': 'guess', 'X-Brevlin-Command': 'save_db', 'X-Brevlin-Argument': 'data',
+                             'X-Brevlin-Part': header}});
+                 return r.headers.get('X-Brevlin-Outcome') + ' ' + await r.text();
+               };
+               return [await part('1/0/2'), await part('1/2/2'), await part('one')].join(' | '))JS"),
+            "error bridge call refused: not from the application's page | error malformed bridge message | "
+            "error malformed bridge message");
   // Without the key, or not posted, a call there is refused like any other.
   EXPECT_EQ(js("const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST',"
                "  body: JSON.stringify({kind: 'invoke', name: 'load_db', args: '{}'})});"
