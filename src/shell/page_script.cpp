@@ -149,12 +149,12 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
       }));
     lastSent = sent.then(() => undefined, () => undefined);
     return sent
-      .then((turn) => {
+      .then(async (turn) => {
         // The first failure is the call's; the last reply, when every part is in, its value.
         const values = turn.replies.map(valueOf);
         values.forEach((value) => value.catch(() => undefined));
-        return values.slice(0, -1).reduce((earlier, value) => earlier.then(() => value), Promise.resolve())
-          .then(() => values[values.length - 1]);
+        for (const earlier of values.slice(0, -1)) await earlier;
+        return values[values.length - 1];
       }, (error) => Promise.reject(reason(error)));
   };
   // Arguments that are one text under a plain name (a save's whole data set): the text goes
@@ -185,10 +185,14 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   const invokeByFetch = (name, args) => {
     const sole = plainName.test(name) ? soleText(args) : null;
     if (sole === null) return send({ kind: 'invoke', name, args: argsText(args) });
-    // Literals, so no setter the page put on Object.prototype sees the key.
-    const headersOf = (part) => part === null
-      ? { [KEY_HEADER]: KEY, [COMMAND_HEADER]: name, [ARGUMENT_HEADER]: sole.argument }
-      : { [KEY_HEADER]: KEY, [COMMAND_HEADER]: name, [ARGUMENT_HEADER]: sole.argument, [PART_HEADER]: part };
+    // A literal (a spread defines its members too), so no setter the page put on
+    // Object.prototype sees the key.
+    const headersOf = (part) => ({
+      [KEY_HEADER]: KEY,
+      [COMMAND_HEADER]: name,
+      [ARGUMENT_HEADER]: sole.argument,
+      ...(part === null ? null : { [PART_HEADER]: part }),
+    });
     return request(headersOf, typeof sole.text === 'string' ? bodyOf(sole.text) : sole.text);
   };
   // A call whose arguments have no JSON form (a cycle, a BigInt) is rejected with the

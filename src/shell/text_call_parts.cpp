@@ -8,25 +8,25 @@
 namespace brevlin::shell {
 namespace {
 
-// One decimal number up to the next '/' (or the end), moving `text` past it and the '/'.
+// A whole field of decimal digits.
 template <class T>
-std::optional<T> take_number(std::string_view& text, bool last) {
-  const auto end = last ? text.size() : text.find('/');
-  if (end == 0 || end == std::string_view::npos) return std::nullopt;
+std::optional<T> decimal(std::string_view field) {
   T value{};
-  const auto [stop, error] = std::from_chars(text.data(), text.data() + end, value);
-  if (error != std::errc() || stop != text.data() + end) return std::nullopt;
-  text.remove_prefix(last ? end : end + 1);
+  const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (field.empty() || error != std::errc() || stop != field.data() + field.size()) return std::nullopt;
   return value;
 }
 
 }  // namespace
 
 std::optional<TextPart> parse_text_part(std::string_view header) {
-  const auto call = take_number<std::uint64_t>(header, false);
-  const auto index = call ? take_number<std::size_t>(header, false) : std::nullopt;
-  const auto count = index ? take_number<std::size_t>(header, true) : std::nullopt;
-  if (!count || *count < 2 || *index >= *count) return std::nullopt;
+  const auto first = header.find('/');
+  const auto second = first == std::string_view::npos ? first : header.find('/', first + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  const auto call = decimal<std::uint64_t>(header.substr(0, first));
+  const auto index = decimal<std::size_t>(header.substr(first + 1, second - first - 1));
+  const auto count = decimal<std::size_t>(header.substr(second + 1));
+  if (!call || !index || !count || *count < 2 || *index >= *count) return std::nullopt;
   return TextPart{*call, *index, *count};
 }
 
