@@ -7,6 +7,7 @@
 
 #include "shell/bridge_router.h"
 #include "shell/dispatch/database_thread.h"
+#include "shell/commands/commands.h"
 #include "shell/dispatch/reply_deflate.h"
 #include "store/dataset_load.h"
 #include "store/db.h"
@@ -341,7 +342,7 @@ TEST_F(QueuedRouter, RepliesAreShapedOnTheDatabaseThread) {
   const auto text = testing::inflate_raw(std::string(bytes.begin(), bytes.end()), std::size_t{16} << 20);
   ASSERT_TRUE(text.has_value());
   auto db = open_db(home_.db_path());
-  EXPECT_EQ(*text, *load_dataset(*db));
+  EXPECT_EQ(*text, *load_db_text(*db));
   EXPECT_EQ(Json::parse(*text)["clients"][0]["name"], wide);
   EXPECT_EQ(wait(post(message("save_db", {{"data", "[1]"}}), shape)),
             std::make_pair(false, Json("data must be a JSON object")));

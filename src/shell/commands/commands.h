@@ -2,6 +2,7 @@
 // Command bodies, one file each, named after the command.
 #include "mail/smtp_client.h"
 #include "shell/dispatch/command.h"
+#include "store/db.h"
 
 namespace brevlin {
 
@@ -18,6 +19,9 @@ backup::PutOptions put_options(CommandCall& call);
 Result<Json> read_mail_meta(CommandCall& call);
 // The certificates mail TLS trusts for this call (the system's unless a test set its own).
 mail::SmtpTrust mail_trust(const CommandCall& call);
+
+// load_db's reply text for the database open as `db`; the caller holds the lock of DbPath.
+Result<std::string> load_db_text(Db& db);
 
 Result<Json> cmd_load_db(CommandCall& call);
 Result<Json> cmd_load_timeline(CommandCall& call);
