@@ -92,32 +92,46 @@ bool BridgeRouter::is_own_origin(std::string_view uri) const {
   return uri.size() == origin_.size() || uri[origin_.size()] == '/';
 }
 
-InvokeReply BridgeRouter::queued_reply(const std::string& message, const std::string& name) const {
+Result<InvokeRequest> BridgeRouter::queued_request(const std::string& message, const std::string& name) const {
   const Json parsed = parse_object_quickly(message);
-  if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return {false, Json(kBridgeMalformed)};
+  if (!parsed.is_object() || text_field(parsed, "kind") == nullptr) return fail(kBridgeMalformed);
   const std::string* key = text_field(parsed, "key");
-  if (key == nullptr || *key != key_) return {false, Json(kRefused)};
+  if (key == nullptr || *key != key_) return fail(kRefused);
   // The whole text must say what its head said (a repeated field could say otherwise).
   const std::string* called = text_field(parsed, "name");
-  if (*text_field(parsed, "kind") != "invoke" || called == nullptr || *called != name) {
-    return {false, Json(kBridgeMalformed)};
-  }
-  return run_command(*table_.find(name), context_, invoke_request(parsed));
+  if (*text_field(parsed, "kind") != "invoke" || called == nullptr || *called != name) return fail(kBridgeMalformed);
+  return invoke_request(parsed);
 }
 
-void BridgeRouter::queue(const std::string& name, std::function<InvokeReply()> work, const BridgeReply& reply,
-                         const ReplyShaper& shape) {
-  const bool queued = context_.database->submit([name, work = std::move(work), reply, shape]() -> std::function<void()> {
+void BridgeRouter::queue(const std::string& name, std::function<Result<InvokeRequest>()> request_of,
+                         const BridgeReply& reply, const ReplyShaper& shape) {
+  const bool queued = context_.database->submit([this, name, request_of = std::move(request_of), reply,
+                                                 shape]() -> std::function<void()> {
     auto answer = std::make_shared<InvokeReply>();
     try {
-      *answer = work();
-      if (shape) answer->value = shape(std::move(answer->value));
+      auto request = request_of();
+      // Every call the thread runs ends the load read ahead; only the first can take it.
+      auto kept = request && context_.db_path != nullptr ? ahead_.take(*context_.db_path, *request) : std::nullopt;
+      if (kept) {
+        *answer = std::move(*kept);  // shaped when it was read
+      } else {
+        *answer = request ? run_command(*table_.find(name), context_, *request) : InvokeReply{false, Json(request.error())};
+        if (shape) answer->value = shape(std::move(answer->value));
+      }
     } catch (const std::exception& e) {
       *answer = {false, Json("command " + name + " failed: " + e.what())};
     }
     return [reply, answer] { reply(answer->ok, std::move(answer->value)); };
   });
   if (!queued) reply(false, Json(kWorkersStopped));
+}
+
+void BridgeRouter::read_load_ahead(const ReplyShaper& shape) {
+  if (context_.database == nullptr || context_.db_path == nullptr) return;
+  context_.database->submit([this, shape]() -> std::function<void()> {
+    ahead_.read(*context_.db_path, shape);
+    return nullptr;
+  });
 }
 
 std::optional<Json> BridgeRouter::refusal(const TextCall& call, std::string_view page_uri) const {
@@ -157,10 +171,10 @@ void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, co
     const std::string name = call.command;
     queue(
         name,
-        [this, spec, call = std::make_shared<TextCall>(std::move(call))]() -> InvokeReply {
+        [call = std::make_shared<TextCall>(std::move(call))]() -> Result<InvokeRequest> {
           auto request = text_request(*call);
-          if (!request) return {false, Json(kBridgeMalformed)};
-          return run_command(*spec, context_, *request);
+          if (!request) return fail(kBridgeMalformed);
+          return std::move(*request);
         },
         reply, shape);
     return;
@@ -186,7 +200,7 @@ void BridgeRouter::handle(std::string message, std::string_view page_uri, const 
     if (key != nullptr && *key == key_ && kind != nullptr && *kind == "invoke" && spec != nullptr &&
         spec->run_on == RunOn::Database) {
       queue(*name, [this, text = std::make_shared<std::string>(std::move(message)), called = *name] {
-        return queued_reply(*text, called);
+        return queued_request(*text, called);
       }, reply, shape);
       return;
     }

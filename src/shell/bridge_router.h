@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "shell/dispatch/dispatch.h"
+#include "shell/load_ahead.h"
+#include "shell/reply_shaper.h"
 #include "shell/text_call.h"
 #include "shell/text_call_parts.h"
 #include "store/json.h"
@@ -31,11 +33,6 @@ class ShellFacilities {
 // One reply: ok=false carries the error text as a JSON string. A large value (a load's data
 // set) is a string moved along, never serialised again on the way.
 using BridgeReply = std::function<void(bool ok, Json value)>;
-
-// What a transport makes of a reply's value before it is handed to the main thread, run on
-// the database thread for a database command's reply (and not at all for others): the place
-// for encoding too costly for the window's thread. Empty: the value goes as it is.
-using ReplyShaper = std::function<Json(Json value)>;
 
 // Text the page receives for one reply over the script message handler: JSON of
 // {"ok": bool, "value": value}.
@@ -69,18 +66,25 @@ class BridgeRouter {
   void handle_text_part(TextPart where, TextCall part, std::string_view page_uri, const BridgeReply& reply,
                         const ReplyShaper& shape = {});
 
+  // Main thread. Queues the read of the page's start-up load on the context's database
+  // thread, its reply shaped by `shape` as the page's own call of load_db would be, so that
+  // the call can be answered at once (see LoadAhead). Nothing without a database thread.
+  void read_load_ahead(const ReplyShaper& shape);
+
   // True when `uri` belongs to the allowed origin.
   bool is_own_origin(std::string_view uri) const;
 
  private:
   // The error a text call (or a part of one) from `page_uri` is refused with, if any.
   std::optional<Json> refusal(const TextCall& call, std::string_view page_uri) const;
-  // Database thread: the reply to a queued call routed to `name` from its leading fields.
-  InvokeReply queued_reply(const std::string& message, const std::string& name) const;
-  // Runs `work`, a call of command `name`, on the database thread and replies with its
-  // outcome (a throw as the command's failure), shaped there by `shape`, on the main thread;
-  // at once, unshaped, when the thread has ended.
-  void queue(const std::string& name, std::function<InvokeReply()> work, const BridgeReply& reply,
+  // Database thread: the call a queued message routed to `name` from its leading fields
+  // makes, or the error it is refused with.
+  Result<InvokeRequest> queued_request(const std::string& message, const std::string& name) const;
+  // Reads the call of command `name` from `request_of` on the database thread, runs it there
+  // (or takes the load read ahead for it) and replies with its outcome (a throw as the
+  // command's failure), shaped there by `shape`, on the main thread; at once, unshaped, when
+  // the thread has ended.
+  void queue(const std::string& name, std::function<Result<InvokeRequest>()> request_of, const BridgeReply& reply,
              const ReplyShaper& shape);
 
   std::string key_;
@@ -90,6 +94,7 @@ class BridgeRouter {
   CommandContext& context_;
   ShellFacilities& shell_;
   TextCallParts parts_;
+  LoadAhead ahead_;  // used on the database thread only
 };
 
 }  // namespace brevlin::shell

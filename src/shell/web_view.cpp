@@ -146,9 +146,10 @@ NavigationVerdict judge_navigation(const BridgeRouter& router, std::string_view 
 WebViewHost::WebViewHost(WebKitWebContext* web_context, const AppContext& context, const std::string& bridge_key,
                          BridgeRouter& router, platform::Opener* opener, bool automation)
     : router_(router), opener_(opener) {
-  content_ = webkit_user_content_manager_new();
   // A development build's page comes from the dev server, another origin than the scheme's:
-  // its calls stay on the script message handler.
+  // its calls stay on the script message handler, whose replies go undeflated.
+  router_.read_load_ahead(context.dev_build ? ReplyShaper() : ReplyShaper(deflate_large_text));
+  content_ = webkit_user_content_manager_new();
   const std::string invoke_url = context.dev_build ? std::string() : std::string(kAssetOrigin) + kBridgeInvokePath;
   const std::string script = bridge_script(kBridgeHandler, bridge_key, invoke_url);
   WebKitUserScript* user_script =

@@ -228,6 +228,16 @@ class QueuedRouter : public ::testing::Test {
     return release;
   }
 
+  // Returns once the database thread has run what was queued before.
+  void drain_database() {
+    std::promise<void> ran;
+    ASSERT_TRUE(database_.submit([&ran]() -> std::function<void()> {
+      ran.set_value();
+      return nullptr;
+    }));
+    ran.get_future().wait();
+  }
+
   testing::TempHome home_;
   DbPath path_;
   testing::ReplyThread main_loop_;
@@ -354,6 +364,56 @@ TEST_F(QueuedRouter, RepliesAreShapedOnTheDatabaseThread) {
   EXPECT_TRUE(broken.second.is_string()) << broken.second;
   EXPECT_EQ(shaped_on.size(), 4u);
   for (const auto id : shaped_on) EXPECT_NE(id, std::this_thread::get_id());
+}
+
+// The start-up load read ahead answers the page's first load at once, shaped when it was
+// read; a commit by any other connection, or another call first, sends the load to the
+// database again, where it sees what changed.
+TEST_F(QueuedRouter, TheLoadReadAheadAnswersOnlyTheFirstCallAndOnlyWhileItStands) {
+  int shaped = 0;  // counted on the database thread, read after each reply
+  const ReplyShaper shape = [&shaped](Json value) {
+    ++shaped;
+    return value;
+  };
+  const auto load = [&] {
+    const auto loaded = wait(post(message("load_db", Json::object()), shape));
+    EXPECT_TRUE(loaded.first) << loaded.second;
+    return loaded.first ? Json::parse(loaded.second.get<std::string>())["clients"][0]["name"] : Json();
+  };
+  // A second connection, as the capture server's or a restore's.
+  CommandContext direct_context;
+  direct_context.db_path = &path_;
+  BridgeRouter direct("secret", "brevlin://app", {}, command_table(), direct_context, shell_);
+  const auto save_elsewhere = [&](const std::string& client) {
+    Replies replies;
+    direct.handle(save(client), "brevlin://app/index.html", replies.reply());
+    ASSERT_EQ(replies.seen.size(), 1u);
+    EXPECT_EQ(replies.seen[0], std::make_pair(true, Json()));
+  };
+  ASSERT_EQ(wait(post(save("Read ahead"))), std::make_pair(true, Json()));
+
+  router_.read_load_ahead(shape);
+  EXPECT_EQ(load(), "Read ahead");
+  EXPECT_EQ(shaped, 1);
+  EXPECT_EQ(load(), "Read ahead");
+  EXPECT_EQ(shaped, 2);
+
+  router_.read_load_ahead(shape);
+  drain_database();
+  save_elsewhere("Committed since");
+  EXPECT_EQ(load(), "Committed since");
+  EXPECT_EQ(shaped, 4);
+
+  // Even a call that changes nothing comes first.
+  router_.read_load_ahead(shape);
+  EXPECT_EQ(wait(post(message("save_db", {{"data", "[1]"}}), shape)).first, false);
+  EXPECT_EQ(load(), "Committed since");
+  EXPECT_EQ(shaped, 7);
+
+  // A load with arguments is not the page's start-up load.
+  router_.read_load_ahead(shape);
+  EXPECT_EQ(wait(post(message("load_db", {{"extra", true}}), shape)).first, true);
+  EXPECT_EQ(shaped, 9);
 }
 
 // A quit while a save waits its turn: finishing the database thread writes it first.

@@ -1,0 +1,52 @@
+#include "shell/load_ahead.h"
+
+#include <utility>
+
+#include "shell/commands/commands.h"
+
+namespace brevlin::shell {
+namespace {
+
+// Changes whenever another connection commits to the file, in this process or another (the
+// capture server, a command's own connection, a restore).
+std::optional<std::int64_t> data_version(Db& db) {
+  auto stmt = db.prepare("PRAGMA data_version");
+  if (!stmt) return std::nullopt;
+  auto row = stmt->step();
+  if (!row || !*row) return std::nullopt;
+  return stmt->integer(0);
+}
+
+}  // namespace
+
+void LoadAhead::read(DbPath& path, const ReplyShaper& shape) {
+  kept_.reset();
+  auto guard = path.lock();
+  if (!guard) return;
+  auto db = open_db(guard->path());
+  if (!db) return;
+  // Taken first: a commit while the text is read then sends the page's call to a load of
+  // its own, as one after it does.
+  const auto version = data_version(*db);
+  // The load forgets the capture journal's rows it holds, before the page has them. That is
+  // sound while they stay in the file: a reply dropped here sends the page's call to a load
+  // of its own, which reads them again.
+  auto text = load_db_text(*db);
+  if (!text || !version) return;
+  Json reply(std::move(*text));
+  if (shape) reply = shape(std::move(reply));
+  kept_.emplace(Kept{std::move(*db), *version, std::move(reply)});
+}
+
+std::optional<InvokeReply> LoadAhead::take(DbPath& path, const InvokeRequest& request) {
+  if (!kept_) return std::nullopt;
+  Kept kept = std::move(*kept_);
+  kept_.reset();
+  if (request.name != "load_db" || request.bytes_payload || request.args != Json::object()) return std::nullopt;
+  auto guard = path.lock();
+  if (!guard) return std::nullopt;
+  if (data_version(kept.db) != kept.version) return std::nullopt;
+  return InvokeReply{true, std::move(kept.reply)};
+}
+
+}  // namespace brevlin::shell
