@@ -13,11 +13,13 @@
 #include "shell/updater/updater.h"
 #include "platform/allocator.h"
 #include "platform/signals.h"
+#include "platform/web_painting.h"
 #include "store/home.h"
 
 int main(int argc, char** argv) {
   brevlin::platform::ignore_file_size_signal();
   brevlin::platform::keep_freed_memory_for_reuse();
+  brevlin::platform::paint_on_cpu_without_gpu();
   // WebKitWebDriver starts the browser it drives with this flag; nothing else is an option.
   brevlin::shell::ShellOptions options;
   for (int i = 1; i < argc; ++i) {
