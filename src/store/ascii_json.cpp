@@ -1,8 +1,8 @@
 #include "store/ascii_json.h"
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
+
+#include "store/utf8.h"
 
 namespace brevlin {
 namespace {
@@ -11,37 +11,6 @@ namespace {
 std::size_t next_non_ascii(std::string_view text, std::size_t from) {
   while (from < text.size() && static_cast<unsigned char>(text[from]) < 0x80) ++from;
   return from;
-}
-
-struct Decoded {
-  char32_t code_point;
-  std::size_t length;
-};
-
-// The well-formed UTF-8 sequence at the start of `bytes` (no overlong form, surrogate or
-// code point past U+10FFFF), or nothing.
-std::optional<Decoded> decode_sequence(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  std::size_t length = 0;
-  char32_t code_point = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code_point = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code_point = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code_point = lead & 0x07, least = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (bytes.size() < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  if (code_point < least || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) return std::nullopt;
-  return Decoded{code_point, length};
 }
 
 void append_escape(std::string& out, char32_t unit) {
@@ -60,7 +29,7 @@ std::string ascii_json(std::string text) {
   out.reserve(in.size() + in.size() / 8);
   out.append(in.substr(0, at));
   while (at < in.size()) {
-    const auto decoded = decode_sequence(in.substr(at));
+    const auto decoded = utf8_char_at(in.substr(at));
     if (!decoded) {
       out += in[at++];
     } else if (decoded->code_point > 0xFFFF) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "store/json.h"
+#include "store/utf8.h"
 
 namespace brevlin {
 namespace {
@@ -148,27 +149,9 @@ class Checker {
   }
 
   bool utf8_sequence() {
-    const auto c = static_cast<unsigned char>(*p_);
-    int extra;
-    unsigned int cp;
-    if ((c & 0xE0) == 0xC0) {
-      extra = 1, cp = c & 0x1Fu;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, cp = c & 0x0Fu;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, cp = c & 0x07u;
-    } else {
-      return false;
-    }
-    if (end_ - p_ <= extra) return false;
-    for (int i = 1; i <= extra; ++i) {
-      const auto next = static_cast<unsigned char>(p_[i]);
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    static constexpr unsigned int kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    p_ += extra + 1;
+    const auto character = utf8_char_at(std::string_view(p_, static_cast<std::size_t>(end_ - p_)));
+    if (!character) return false;
+    p_ += character->length;
     return true;
   }
 
