@@ -9,13 +9,7 @@ namespace {
 
 // Changes whenever another connection commits to the file, in this process or another (the
 // capture server, a command's own connection, a restore).
-std::optional<std::int64_t> data_version(Db& db) {
-  auto stmt = db.prepare("PRAGMA data_version");
-  if (!stmt) return std::nullopt;
-  auto row = stmt->step();
-  if (!row || !*row) return std::nullopt;
-  return stmt->integer(0);
-}
+constexpr const char* kDataVersion = "PRAGMA data_version";
 
 }  // namespace
 
@@ -27,7 +21,7 @@ void LoadAhead::read(DbPath& path, const ReplyShaper& shape) {
   if (!db) return;
   // Taken first: a commit while the text is read then sends the page's call to a load of
   // its own, as one after it does.
-  const auto version = data_version(*db);
+  const auto version = first_integer(*db, kDataVersion);
   // The load forgets the capture journal's rows it holds, before the page has them. That is
   // sound while they stay in the file: a reply dropped here sends the page's call to a load
   // of its own, which reads them again.
@@ -45,7 +39,7 @@ std::optional<InvokeReply> LoadAhead::take(DbPath& path, const InvokeRequest& re
   if (request.name != "load_db" || request.bytes_payload || request.args != Json::object()) return std::nullopt;
   auto guard = path.lock();
   if (!guard) return std::nullopt;
-  if (data_version(kept.db) != kept.version) return std::nullopt;
+  if (first_integer(kept.db, kDataVersion) != kept.version) return std::nullopt;
   return InvokeReply{true, std::move(kept.reply)};
 }
 

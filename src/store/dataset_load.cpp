@@ -31,12 +31,7 @@ std::optional<std::string> settings_text(Db& db) {
 // so one allocation replaces dozens of regrowths of a large reply.
 std::size_t file_size_hint(Db& db) {
   constexpr std::int64_t kCap = std::int64_t{1} << 30;
-  auto pragma = [&](const char* sql) -> std::int64_t {
-    auto stmt = db.prepare(sql);
-    if (!stmt) return 0;
-    auto row = stmt->step();
-    return row && *row ? stmt->integer(0) : 0;
-  };
+  auto pragma = [&](const char* sql) { return first_integer(db, sql).value_or(0); };
   const std::int64_t bytes = pragma("PRAGMA page_count") * pragma("PRAGMA page_size");
   return static_cast<std::size_t>(bytes > 0 && bytes < kCap ? bytes : 0);
 }

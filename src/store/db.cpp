@@ -169,6 +169,14 @@ Result<Db> open_db(const std::string& path) {
   return db;
 }
 
+std::optional<std::int64_t> first_integer(Db& db, std::string_view sql) {
+  auto stmt = db.prepare(sql);
+  if (!stmt) return std::nullopt;
+  auto row = stmt->step();
+  if (!row || !*row) return std::nullopt;
+  return stmt->integer(0);
+}
+
 void rows_as_json(Statement& stmt, const std::function<void(Json&&)>& each) {
   for (;;) {
     auto row = stmt.step();

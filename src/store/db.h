@@ -90,6 +90,10 @@ extern const char* const kSchemaBatch;
 // Errors: "cannot open timesheet.db: <sqlite>" and "schema init failed: <sqlite>".
 Result<Db> open_db(const std::string& path);
 
+// The first column of the first row `sql` gives, as an integer (a PRAGMA's value); nothing
+// when the statement fails or gives no row.
+std::optional<std::int64_t> first_integer(Db& db, std::string_view sql);
+
 // Parsed JSON of the first column of each row, in row order. Rows that are not text or not
 // JSON are skipped; a failed step ends the walk quietly.
 void rows_as_json(Statement& stmt, const std::function<void(Json&&)>& each);
