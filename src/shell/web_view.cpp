@@ -147,10 +147,12 @@ WebViewHost::WebViewHost(WebKitWebContext* web_context, const AppContext& contex
                          BridgeRouter& router, platform::Opener* opener, bool automation)
     : router_(router), opener_(opener) {
   // A development build's page comes from the dev server, another origin than the scheme's:
-  // its calls stay on the script message handler, whose replies go undeflated.
-  router_.read_load_ahead(context.dev_build ? ReplyShaper() : ReplyShaper(deflate_large_text));
-  content_ = webkit_user_content_manager_new();
+  // its calls stay on the script message handler.
   const std::string invoke_url = context.dev_build ? std::string() : std::string(kAssetOrigin) + kBridgeInvokePath;
+  // Shaped as the page's load will be answered: deflated on the invoke path, as it stands over
+  // the message handler.
+  router_.read_load_ahead(invoke_url.empty() ? ReplyShaper() : ReplyShaper(deflate_large_text));
+  content_ = webkit_user_content_manager_new();
   const std::string script = bridge_script(kBridgeHandler, bridge_key, invoke_url);
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
