@@ -64,8 +64,15 @@ function run(driver: Driver, session: string, script: string, args: unknown[] = 
   });
 }
 
+interface Launch {
+  session: string;
+  ms: number;
+  /** Of `ms`, the time until WebKit began loading the page: the program's and WebKit's own start. */
+  untilPage: number;
+}
+
 /** Starts the application and times the launch until `selector` is drawn. */
-async function launch(driver: Driver, selector: string): Promise<{ session: string; ms: number }> {
+async function launch(driver: Driver, selector: string): Promise<Launch> {
   const started = performance.now();
   const created = (await send(driver, 'POST', '/session', {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
@@ -85,7 +92,10 @@ async function launch(driver: Driver, selector: string): Promise<{ session: stri
       if (performance.now() > deadline) throw error;
     }
   }
-  return { session, ms: performance.now() - started };
+  const ms = performance.now() - started;
+  // The page's time origin is on the wall clock, as this process's own origin is.
+  const pageOrigin = (await run(driver, session, 'done(performance.timeOrigin)')) as number;
+  return { session, ms, untilPage: pageOrigin - (performance.timeOrigin + started) };
 }
 
 async function quit(driver: Driver, session: string): Promise<void> {
@@ -104,6 +114,11 @@ function report(label: string, goalMs: number | null, times: number[]): void {
   const median = sorted[Math.floor(sorted.length / 2)]!;
   const goal = goalMs === null ? '' : `goal <= ${goalMs} ms; `;
   console.log(`${label}: ${median.toFixed(1)} ms (${goal}runs ${times.map((t) => t.toFixed(1)).join(', ')})`);
+}
+
+function reportLaunches(label: string, goalMs: number, launches: Launch[]): void {
+  report(label, goalMs, launches.map((l) => l.ms));
+  report(`${label}: of that, until WebKit began loading the page`, null, launches.map((l) => l.untilPage));
 }
 
 function reportChanges(kind: string, timings: ChangeTiming[]): void {
@@ -125,11 +140,11 @@ describe('the real application', () => {
     expect(existsSync(binary), `${binary} (build it with scripts/build.sh)`).toBe(true);
     const port = 46000 + (process.pid % 2000);
     const empty = await startDriver(port);
-    const emptyLaunches: number[] = [];
+    const emptyLaunches: Launch[] = [];
     for (let i = 0; i < runs; i++) {
-      const { session, ms } = await launch(empty, '.ob-wrap');
-      emptyLaunches.push(ms);
-      await quit(empty, session);
+      const launched = await launch(empty, '.ob-wrap');
+      emptyLaunches.push(launched);
+      await quit(empty, launched.session);
     }
 
     const full = await startDriver(port + 1);
@@ -140,15 +155,16 @@ describe('the real application', () => {
     expect(await run(full, first.session, "window.__BREVLIN__.invoke('save_db', { data: arguments[0] }).then(() => done('saved'), done);", [data])).toBe('saved');
     await quit(full, first.session);
 
-    const launches: number[] = [];
+    const launches: Launch[] = [];
     const loads: number[] = [];
     const firstSaves: number[] = [];
     const laterSaves: number[] = [];
     const pageBlocks: number[] = [];
     const changes: ChangeTimings = { note: [], setting: [] };
     for (let i = 0; i < runs; i++) {
-      const { session, ms } = await launch(full, '.headrow .big');
-      launches.push(ms);
+      const launched = await launch(full, '.headrow .big');
+      const { session } = launched;
+      launches.push(launched);
       // The page settles first: what Today prepares in idle periods after launch is not the bridge's.
       await new Promise((resolve) => setTimeout(resolve, 3_000));
       const timed = (await run(
@@ -197,8 +213,8 @@ describe('the real application', () => {
       changes.setting.push(...changed.setting);
       await quit(full, session);
     }
-    report('launch to the first screen drawn, empty database', 800, emptyLaunches);
-    report('launch to Today drawn, 30,000 entries', 1_500, launches);
+    reportLaunches('launch to the first screen drawn, empty database', 800, emptyLaunches);
+    reportLaunches('launch to Today drawn, 30,000 entries', 1_500, launches);
     report('load_db through the page bridge', 150, loads);
     report("the page's save through the page bridge, the first after launch (text, save_db, reply)", 200, firstSaves);
     report("the page's save through the page bridge, a later one", 200, laterSaves);
