@@ -1,6 +1,8 @@
 import { freeze } from 'immer';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { answerIsFrozenFromMemory, freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
+
+const engineIsFrozen = Object.isFrozen;
 
 /** How many times `run` asks the engine whether something is frozen. */
 function engineChecks(run: () => void): number {
@@ -60,13 +62,13 @@ describe('isFrozenValue', () => {
   });
 });
 
-describe('freezeData', () => {
-  const parsed = () =>
-    JSON.parse('{"entries":[{"id":"a","tags":["x",{"deep":[1]}]},{"id":"b","tags":[]}],"settings":{"runningTimer":null,"nested":{"list":[[1],[2]]}}}') as {
-      entries: { id: string; tags: unknown[] }[];
-      settings: { runningTimer: null; nested: { list: number[][] } };
-    };
+const parsed = () =>
+  JSON.parse('{"entries":[{"id":"a","tags":["x",{"deep":[1]}]},{"id":"b","tags":[]}],"settings":{"runningTimer":null,"nested":{"list":[[1],[2]]}}}') as {
+    entries: { id: string; tags: unknown[] }[];
+    settings: { runningTimer: null; nested: { list: number[][] } };
+  };
 
+describe('freezeData', () => {
   it('freezes every object and array of a parsed tree and returns it', () => {
     const tree = parsed();
     expect(freezeData(tree)).toBe(tree);
@@ -158,5 +160,59 @@ describe('answerIsFrozenFromMemory', () => {
     expect(Object.isFrozen(entries)).toBe(false);
     freezeValue(entries);
     expect(Object.isFrozen(entries)).toBe(true);
+  });
+});
+
+describe('in the built page', () => {
+  // The module as the build loads it, where a list is only known frozen.
+  const built = async () => {
+    vi.stubEnv('DEV', false);
+    vi.resetModules();
+    try {
+      return await import('./frozen');
+    } finally {
+      vi.unstubAllEnvs();
+    }
+  };
+
+  it('freezes every record of a tree and leaves its lists writable but known frozen', async () => {
+    const { freezeData, isFrozenValue } = await built();
+    const tree = freezeData(parsed());
+    const lists = [tree.entries, tree.entries[0]!.tags, tree.entries[1]!.tags, tree.settings.nested.list, ...tree.settings.nested.list];
+    const records = [tree, tree.settings, tree.settings.nested, ...tree.entries, tree.entries[0]!.tags[1] as object];
+    expect(lists.map(engineIsFrozen)).toEqual(lists.map(() => false));
+    expect(records.map(engineIsFrozen)).toEqual(records.map(() => true));
+    const asked = engineChecks(() => {
+      expect(lists.map(isFrozenValue)).toEqual(lists.map(() => true));
+    });
+    expect(asked).toBe(0);
+  });
+
+  it('treats the lists a change makes as the records it makes', async () => {
+    const { freezeChanges, freezeData, freezeValue, isFrozenValue } = await built();
+    const before = freezeData(parsed());
+    const record = { id: 'c', tags: ['y'] };
+    const next = { ...before, entries: [record, ...before.entries] };
+    freezeChanges(next, before);
+    expect([next, record].every(engineIsFrozen)).toBe(true);
+    expect([next.entries, record.tags].map((list) => [engineIsFrozen(list), isFrozenValue(list)])).toEqual([
+      [false, true],
+      [false, true],
+    ]);
+    const list = freezeValue([{ id: 'd' }]);
+    expect([engineIsFrozen(list), isFrozenValue(list), engineIsFrozen(list[0])]).toEqual([false, true, false]);
+  });
+
+  it('answers Object.isFrozen from memory for a list known frozen', async () => {
+    const { answerIsFrozenFromMemory, freezeData } = await built();
+    const patched = Object.isFrozen;
+    try {
+      answerIsFrozenFromMemory();
+      const tree = freezeData(parsed());
+      expect([tree.entries, tree.entries[0]!.tags].map((list) => Object.isFrozen(list))).toEqual([true, true]);
+      expect(Object.isFrozen([{ id: 'a' }])).toBe(false);
+    } finally {
+      Object.isFrozen = patched;
+    }
   });
 });

@@ -4,6 +4,20 @@
 // record over whole collections; a frozen value never thaws, so each is looked at only once.
 const known = new WeakSet<object>();
 
+// The engine also keeps a frozen list's elements in a slower form: a list of 30,000 entries
+// takes about ten times as long to read once it is frozen, and freezing it takes 20-40 ms,
+// more than a whole change may take. In the built page a list is therefore only known frozen
+// here, which is what isFrozenValue and the Object.isFrozen answered from memory report, and
+// nothing changes a list of the set in place. Development builds and the tests freeze lists
+// too, so that a change made in place still throws where it is written.
+const freezesLists = import.meta.env.DEV;
+
+// Freezes `value` itself as this build freezes it, and remembers it.
+function markFrozen(value: object): void {
+  if (freezesLists || !Array.isArray(value)) Object.freeze(value);
+  known.add(value);
+}
+
 /** Object.isFrozen, answered from memory for a value already found frozen. */
 export function isFrozenValue(value: object): boolean {
   if (known.has(value)) return true;
@@ -28,10 +42,9 @@ export function answerIsFrozenFromMemory(): void {
   Object.isFrozen = (value: unknown): boolean => known.has(value as object) || engine(value);
 }
 
-/** Object.freeze of `value` itself (not what it holds), remembered, so it is never asked about. */
+/** Object.freeze of `value` itself (not what it holds; a list as above), remembered, so it is never asked about. */
 export function freezeValue<T extends object>(value: T): Readonly<T> {
-  Object.freeze(value);
-  known.add(value);
+  markFrozen(value);
   return value;
 }
 
@@ -56,8 +69,7 @@ function freezeNewTree(value: object, before: unknown): void {
       if (typeof item === 'object' && item !== null) freezeNewTree(item, childOf(before, key));
     }
   }
-  Object.freeze(value);
-  known.add(value);
+  markFrozen(value);
 }
 
 /**

@@ -1,5 +1,6 @@
 // The module-level store of the whole data set. Contract: everything here runs on the page's
-// single thread; the current set is deeply frozen and replaced, never changed in place.
+// single thread; the current set is deeply frozen (its lists, in the built page, only known
+// frozen: see frozen.ts) and replaced, never changed in place.
 import { enableArrayMethods, Immer } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
 import { asBytes, asText, dataSetIn, prepareDataSetText } from './dataSetText';
