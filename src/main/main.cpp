@@ -19,7 +19,7 @@
 int main(int argc, char** argv) {
   brevlin::platform::ignore_file_size_signal();
   brevlin::platform::keep_freed_memory_for_reuse();
-  brevlin::platform::paint_on_cpu_without_gpu();
+  brevlin::platform::paint_on_cpu_without_gpu("/dev/dri");
   // WebKitWebDriver starts the browser it drives with this flag; nothing else is an option.
   brevlin::shell::ShellOptions options;
   for (int i = 1; i < argc; ++i) {

@@ -1,6 +1,7 @@
 #include "platform/web_painting.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -8,6 +9,7 @@ namespace brevlin::platform {
 namespace {
 
 constexpr const char* kCpuPainting = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+constexpr const char* kNoGpuBufferRenderer = "WEBKIT_DISABLE_DMABUF_RENDERER";
 
 }  // namespace
 
@@ -19,8 +21,9 @@ bool has_render_node(const std::filesystem::path& dri_folder) {
   return false;
 }
 
-void paint_on_cpu_without_gpu() {
-  if (!has_render_node("/dev/dri")) setenv(kCpuPainting, "1", /*overwrite=*/0);
+void paint_on_cpu_without_gpu(const std::filesystem::path& dri_folder) {
+  if (has_render_node(dri_folder)) return;
+  for (const char* name : {kCpuPainting, kNoGpuBufferRenderer}) setenv(name, "1", /*overwrite=*/0);
 }
 
 }  // namespace brevlin::platform

@@ -9,10 +9,14 @@ namespace brevlin::platform {
 // software.
 bool has_render_node(const std::filesystem::path& dri_folder);
 
-// WebKit paints a page through GL by default. Where GL is drawn in software, that takes several
-// times as long as WebKit's own painting on the CPU: the first screen of a large data set took
-// 150 ms more, one frame. Without a render node WebKit is asked to paint on the CPU, unless the
-// environment already says how it should paint. Composited layers (the bars' blur) stay.
-void paint_on_cpu_without_gpu();
+// WebKit paints a page and composites its layers through GL by default. Where GL is drawn in
+// software, that takes several times as long as WebKit's own painting on the CPU: the first
+// screen of a large data set took 150 ms more, one frame. The renderer that hands WebKit's
+// frames over in GPU buffers also sets up GL in the program before the page's process starts.
+// Without a render node in `dri_folder` WebKit is asked to paint on the CPU and to do without
+// that renderer, which leaves the page uncomposited: a launch takes about 100 ms less, and the
+// bars draw without their blur, as with reduced transparency. A variable the environment
+// already sets stands.
+void paint_on_cpu_without_gpu(const std::filesystem::path& dri_folder);
 
 }  // namespace brevlin::platform

@@ -1,10 +1,12 @@
-// WebKit is asked to paint on the CPU only where no GPU can draw GL, and never against the
-// environment's own choice.
+// WebKit is asked to paint on the CPU, uncomposited, only where no GPU can draw GL, and never
+// against the environment's own choice.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/web_painting.h"
 #include "support/temp_home.h"
@@ -24,15 +26,59 @@ TEST(WebPainting, OnlyARenderNodeMeansAGpu) {
   EXPECT_TRUE(has_render_node(dri));
 }
 
+// The variables WebKit reads, unset while one of these lives and restored as they were after.
+class WebKitEnvironment {
+ public:
+  static constexpr const char* kNames[] = {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "WEBKIT_DISABLE_DMABUF_RENDERER"};
+
+  WebKitEnvironment() {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      kept_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  ~WebKitEnvironment() {
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      if (kept_[i]) setenv(kNames[i], kept_[i]->c_str(), 1);
+      else unsetenv(kNames[i]);
+    }
+  }
+
+  static std::string value(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "(unset)";
+  }
+
+ private:
+  std::vector<std::optional<std::string>> kept_;
+};
+
+TEST(WebPainting, WithoutAGpuWebKitPaintsOnTheCpuUncomposited) {
+  const testing::TempHome home;
+  const auto dri = home.path() / "dri";
+  std::filesystem::create_directory(dri);
+  {
+    const WebKitEnvironment environment;
+    paint_on_cpu_without_gpu(dri);
+    for (const char* name : WebKitEnvironment::kNames) EXPECT_EQ(WebKitEnvironment::value(name), "1") << name;
+  }
+  std::ofstream(dri / "renderD128").put('\n');
+  {
+    const WebKitEnvironment environment;
+    paint_on_cpu_without_gpu(dri);
+    for (const char* name : WebKitEnvironment::kNames) EXPECT_EQ(WebKitEnvironment::value(name), "(unset)") << name;
+  }
+}
+
 TEST(WebPainting, TheEnvironmentsChoiceStands) {
-  const char* name = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
-  const char* before = std::getenv(name);
-  const std::string kept = before ? before : "";
-  setenv(name, "0", 1);
-  paint_on_cpu_without_gpu();
-  EXPECT_STREQ(std::getenv(name), "0");
-  if (before) setenv(name, kept.c_str(), 1);
-  else unsetenv(name);
+  const testing::TempHome home;
+  for (const char* name : WebKitEnvironment::kNames) {
+    const WebKitEnvironment environment;
+    setenv(name, "0", 1);
+    paint_on_cpu_without_gpu(home.path() / "dri");
+    EXPECT_EQ(WebKitEnvironment::value(name), "0") << name;
+  }
 }
 
 }  // namespace
