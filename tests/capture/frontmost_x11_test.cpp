@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/saved_env.h"
+
 namespace brevlin::testing {
 namespace {
 
@@ -39,15 +41,9 @@ class PrivateDisplay {
     ::close(pipe_fds[0]);
     if (number.empty()) throw std::runtime_error("Xvfb did not start");
     name_ = ":" + number;
-    if (const char* old = std::getenv("DISPLAY")) old_display_ = old;
     ::setenv("DISPLAY", name_.c_str(), 1);
   }
   ~PrivateDisplay() {
-    if (old_display_) {
-      ::setenv("DISPLAY", old_display_->c_str(), 1);
-    } else {
-      ::unsetenv("DISPLAY");
-    }
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
   }
@@ -56,7 +52,7 @@ class PrivateDisplay {
  private:
   pid_t pid_ = -1;
   std::string name_;
-  std::optional<std::string> old_display_;
+  testing::SavedEnv display_{"DISPLAY"};
 };
 
 // A client of the private display that makes windows and sets their properties, the way a
@@ -190,17 +186,11 @@ TEST_F(X11Reader, GivesNothingWithoutAnActiveNamedWindow) {
 }
 
 TEST(X11ReaderWithoutDisplay, GivesNothing) {
-  const char* old = std::getenv("DISPLAY");
-  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  const testing::SavedEnv display("DISPLAY");
   ::unsetenv("DISPLAY");
   EXPECT_FALSE(platform::read_frontmost_window());
   ::setenv("DISPLAY", ":54321", 1);  // no server there
   EXPECT_FALSE(platform::read_frontmost_window());
-  if (saved) {
-    ::setenv("DISPLAY", saved->c_str(), 1);
-  } else {
-    ::unsetenv("DISPLAY");
-  }
 }
 
 }  // namespace

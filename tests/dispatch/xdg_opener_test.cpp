@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/opener.h"
+#include "support/saved_env.h"
 #include "support/temp_home.h"
 
 namespace brevlin {
@@ -36,13 +37,10 @@ int live_children() {
 class XdgOpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* path = std::getenv("PATH");
-    old_path = path != nullptr ? path : "";
     bin = home.path() / "bin";
     std::filesystem::create_directories(bin);
     ::setenv("PATH", bin.c_str(), 1);
   }
-  void TearDown() override { ::setenv("PATH", old_path.c_str(), 1); }
 
   void fake_xdg_open() {
     const auto script = bin / "xdg-open";
@@ -62,7 +60,7 @@ class XdgOpenerTest : public ::testing::Test {
 
   testing::TempHome home;
   std::filesystem::path bin;
-  std::string old_path;
+  testing::SavedEnv path_{"PATH"};
 };
 
 TEST_F(XdgOpenerTest, PassesTheTargetAsOneArgumentAndReapsTheChild) {

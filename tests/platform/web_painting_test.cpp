@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/web_painting.h"
+#include "support/saved_env.h"
 #include "support/temp_home.h"
 
 namespace brevlin::platform {
@@ -32,17 +31,7 @@ class WebKitEnvironment {
   static constexpr const char* kNames[] = {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "WEBKIT_DISABLE_DMABUF_RENDERER"};
 
   WebKitEnvironment() {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      kept_.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
-    }
-  }
-  ~WebKitEnvironment() {
-    for (std::size_t i = 0; i < kept_.size(); ++i) {
-      if (kept_[i]) setenv(kNames[i], kept_[i]->c_str(), 1);
-      else unsetenv(kNames[i]);
-    }
+    for (const char* name : kNames) unsetenv(name);
   }
 
   static std::string value(const char* name) {
@@ -51,7 +40,8 @@ class WebKitEnvironment {
   }
 
  private:
-  std::vector<std::optional<std::string>> kept_;
+  testing::SavedEnv cpu_painting_{kNames[0]};
+  testing::SavedEnv gpu_buffer_renderer_{kNames[1]};
 };
 
 TEST(WebPainting, WithoutAGpuWebKitPaintsOnTheCpuUncomposited) {

@@ -9,19 +9,10 @@ TempHome::TempHome() {
   std::string pattern = (std::filesystem::temp_directory_path() / "brevlin-home-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
-  if (const char* home = std::getenv("HOME")) {
-    had_home_ = true;
-    old_home_ = home;
-  }
   ::setenv("HOME", path_.c_str(), 1);
 }
 
 TempHome::~TempHome() {
-  if (had_home_) {
-    ::setenv("HOME", old_home_.c_str(), 1);
-  } else {
-    ::unsetenv("HOME");
-  }
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }

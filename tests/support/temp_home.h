@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/saved_env.h"
+
 namespace brevlin::testing {
 
 class TempHome {
@@ -17,9 +19,8 @@ class TempHome {
   std::string db_path() const { return (brevlin_dir() / "timesheet.db").string(); }
 
  private:
+  SavedEnv home_{"HOME"};
   std::filesystem::path path_;
-  std::string old_home_;
-  bool had_home_ = false;
 };
 
 }  // namespace brevlin::testing
