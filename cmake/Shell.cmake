@@ -23,7 +23,7 @@ else()
 endif()
 
 pkg_check_modules(SHELL_GUI REQUIRED IMPORTED_TARGET
-  gtk+-3.0 webkit2gtk-4.1 dbusmenu-gtk3-0.4 keybinder-3.0 x11)
+  gtk+-3.0 webkit2gtk-4.1 gio-unix-2.0 dbusmenu-gtk3-0.4 keybinder-3.0 x11)
 pkg_check_modules(SHELL_LIBS REQUIRED IMPORTED_TARGET
   libbrotlienc libbrotlidec libcurl libsodium libcrypto)
 
@@ -68,11 +68,14 @@ add_custom_command(
 add_library(brevlin_assets STATIC ${shell_generated}/embedded_assets.cpp)
 target_include_directories(brevlin_assets PUBLIC src)
 
+include(${CMAKE_SOURCE_DIR}/cmake/WebExtension.cmake)
+
 file(GLOB shell_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/shell/*.cpp ${CMAKE_SOURCE_DIR}/src/shell/updater/*.cpp)
 list(FILTER shell_sources EXCLUDE REGEX "/src/shell/(brotli|script_hashes)\\.cpp$")
 add_library(brevlin_shell STATIC ${shell_sources})
 target_include_directories(brevlin_shell PUBLIC src ${shell_generated})
-target_link_libraries(brevlin_shell PUBLIC brevlin_core brevlin_shell_build PkgConfig::SHELL_GUI PkgConfig::SHELL_LIBS)
+target_link_libraries(brevlin_shell PUBLIC brevlin_core brevlin_shell_build brevlin_page_channel_embedded PkgConfig::SHELL_GUI
+  PkgConfig::SHELL_LIBS)
 
 file(GLOB app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/main/*.cpp)
 add_executable(brevlin ${app_sources})

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/os_error.h"
 #include "platform/write_all.h"
@@ -37,6 +39,16 @@ Status replace_file_atomically(const std::string& target, std::string_view bytes
   }
   sync_folder_of(target);
   return {};
+}
+
+Status replace_file_unless_same(const std::string& target, std::string_view bytes, mode_t mode,
+                                ExistingMode existing) {
+  std::ifstream current(target, std::ios::binary);
+  if (current) {
+    const std::string held((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
+    if (held == bytes) return {};
+  }
+  return replace_file_atomically(target, bytes, mode, existing);
 }
 
 void sync_folder_of(const std::string& target) {

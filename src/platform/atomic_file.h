@@ -23,6 +23,10 @@ enum class ExistingMode {
 Status replace_file_atomically(const std::string& target, std::string_view bytes, mode_t mode = 0644,
                                ExistingMode existing = ExistingMode::Keep);
 
+// Any thread. The same, unless `target` already holds exactly `bytes`: then nothing is written.
+Status replace_file_unless_same(const std::string& target, std::string_view bytes, mode_t mode = 0644,
+                                ExistingMode existing = ExistingMode::Keep);
+
 // Any thread. Syncs the folder that holds `target`, so a rename into it is durable; a folder
 // that cannot be opened is passed over.
 void sync_folder_of(const std::string& target);

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "platform/frontmost_x11.h"
@@ -19,6 +17,8 @@
 #include "shell/background_threads.h"
 #include "shell/main_thread.h"
 #include "shell/raise_time.h"
+#include "shell/web_extension_folder.h"
+#include "shell/web_extension_module.h"
 #include "shell/window_title.h"
 #include "store/home.h"
 
@@ -47,6 +47,21 @@ std::string random_key() {
 }
 
 std::string data_folder() { return home_dir() + "/.local/share/app.brevlin.desktop"; }
+
+// Gives the web processes `web_context` starts from now on the page channel's module, for
+// the page of `origin`. Main thread; false, with a note on the standard error, when the
+// module cannot be written out, and command calls then go over the invoke path.
+bool set_up_page_channel(WebKitWebContext* web_context, const std::string& origin) {
+  const std::string folder = data_folder() + "/web-extension";
+  if (auto installed = install_web_extension(folder, page_channel_module()); !installed) {
+    std::fprintf(stderr, "brevlin: no page channel (%s): command calls go over the invoke path\n",
+                 installed.error().c_str());
+    return false;
+  }
+  webkit_web_context_set_web_extensions_directory(web_context, folder.c_str());
+  webkit_web_context_set_web_extensions_initialization_user_data(web_context, g_variant_new_string(origin.c_str()));
+  return true;
+}
 
 GdkPixbuf* icon_pixbuf(std::string_view png) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
@@ -196,7 +211,9 @@ Status App::create_main_window() {
   // The page is asked for first, so the web process starts while the window, the menu, the
   // tray and the background threads are set up; its requests reach the shell only once this
   // has returned to the event loop, when the setup is complete.
-  view_ = std::make_unique<WebViewHost>(web_context, context_, bridge_key_, *router_, opener_.get(), options_.automation);
+  const bool channel = options_.page_channel && set_up_page_channel(web_context, context_.origin);
+  view_ = std::make_unique<WebViewHost>(web_context, context_, bridge_key_, *router_, opener_.get(),
+                                        WebViewOptions{options_.automation, channel});
   view_->load(context_.window.url);
   GtkWidget* window =
       application_ ? gtk_application_window_new(application_) : gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -266,11 +283,7 @@ Result<std::string> App::tray_icon_file() const {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return fail(platform::os_error(ec.value()));
-  std::ifstream existing(path, std::ios::binary);
-  std::ostringstream old;
-  old << existing.rdbuf();
-  if (old.str() == context_.assets.icon_png) return path;
-  if (auto written = platform::replace_file_atomically(path, context_.assets.icon_png); !written) return fail(written.error());
+  if (auto written = platform::replace_file_unless_same(path, context_.assets.icon_png); !written) return fail(written.error());
   return path;
 }
 

@@ -35,6 +35,9 @@ using SetupHook = std::function<Status(App&)>;
 
 struct ShellOptions {
   bool automation = false;  // started by WebKitWebDriver: allow it to drive the view
+  // Command calls travel over the page channel (see page_channel.h) when its module can be
+  // set up; off, or when it cannot, over the invoke path.
+  bool page_channel = true;
 };
 
 // Collects the registrations of start-up, in its order, and builds the App from them.

@@ -7,6 +7,7 @@
 
 #include "shell/dispatch/command_workers.h"
 #include "shell/dispatch/database_thread.h"
+#include "shell/page_origin.h"
 #include "shell/page_script.h"
 #include "store/flat_json.h"
 #include "store/home.h"
@@ -86,11 +87,7 @@ BridgeRouter::BridgeRouter(std::string key, std::string origin, std::set<std::st
       context_(context),
       shell_(shell) {}
 
-bool BridgeRouter::is_own_origin(std::string_view uri) const {
-  if (uri.substr(0, origin_.size()) != origin_) return false;
-  // "brevlin://app" must not admit "brevlin://app.evil" or "brevlin://apple".
-  return uri.size() == origin_.size() || uri[origin_.size()] == '/';
-}
+bool BridgeRouter::is_own_origin(std::string_view uri) const { return is_within_origin(origin_, uri); }
 
 Result<InvokeRequest> BridgeRouter::queued_request(const std::string& message, const std::string& name) const {
   const Json parsed = parse_object_quickly(message);
@@ -113,11 +110,13 @@ void BridgeRouter::queue(const std::string& name, std::function<Result<InvokeReq
       // Every call the thread runs ends the load read ahead; only the first can take it.
       auto kept = request && context_.db_path != nullptr ? ahead_.take(*context_.db_path, *request) : std::nullopt;
       if (kept) {
-        *answer = std::move(*kept);  // shaped when it was read
+        *answer = std::move(*kept);
       } else {
         *answer = request ? run_command(*table_.find(name), context_, *request) : InvokeReply{false, Json(request.error())};
-        if (shape) answer->value = shape(std::move(answer->value));
       }
+      // A reply read ahead was shaped for the transport expected then; what is left of this
+      // call's shaping (the page channel's memory file) is done now.
+      if (shape) answer->value = shape(std::move(answer->value));
     } catch (const std::exception& e) {
       *answer = {false, Json("command " + name + " failed: " + e.what())};
     }

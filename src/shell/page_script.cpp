@@ -1,6 +1,7 @@
 #include "shell/page_script.h"
 
 #include "shell/dispatch/reply_deflate.h"
+#include "shell/page_channel.h"
 
 namespace brevlin::shell {
 
@@ -28,9 +29,14 @@ std::string event_script(std::string_view event, const Json& payload) {
          script_safe_json(payload) + ");";
 }
 
-std::string bridge_script(std::string_view handler, std::string_view key, std::string_view invoke_url) {
+std::string bridge_script(std::string_view handler, std::string_view key, std::string_view invoke_url,
+                          bool page_channel) {
   // The handler's postMessage resolves with the shell's reply, JSON text of {ok, value}.
   static constexpr std::string_view kBody = R"JS(
+  // The page channel's function, when the page's process gave the page one: taken and
+  // removed before any page script runs, like the key.
+  const pageChannel = USE_CHANNEL && typeof window[CHANNEL] === 'function' ? window[CHANNEL] : null;
+  delete window[CHANNEL];
   if (window.__BREVLIN__) return;
   const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[HANDLER];
   if (!channel) return;
@@ -119,44 +125,65 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
       });
   const postBody = (headers, body) => fetchCall(invokeUrl, { method: 'POST', cache: 'no-store', headers, body });
   // WebKit copies a request's body on the page's thread in one go, tens of milliseconds for a
-  // save's megabytes: a text call's larger body goes as parts, a request and a task each, in
+  // save's megabytes, and so does the page channel when it puts a text in its memory file: a
+  // text call's larger text goes as parts, a request (or channel call) and a task each, in
   // order. The shell answers each earlier part once it has it, and the last with the call's
-  // reply.
+  // reply. `sendPart(part, bytes)` sends one ("call/index/count") and gives its value.
   const partBytes = PART_BYTES;
   let lastCall = 0;
-  const postParts = async (headersOf, bytes) => {
+  const inParts = async (bytes, sendPart) => {
     const call = ++lastCall;
     const count = Math.ceil(bytes.length / partBytes);
-    const replies = [];
+    const values = [];
     for (let index = 0; index < count; index++) {
       await nextTask();
       const part = bytes.subarray(index * partBytes, (index + 1) * partBytes);
-      replies.push(postBody(headersOf(call + '/' + index + '/' + count), part));
+      values.push(sendPart(call + '/' + index + '/' + count, part));
     }
-    return replies;
+    return values;
   };
+  const isLarge = (body) => body instanceof Uint8Array && body.length > partBytes;
   // Calls leave in the order they were made (a load sent after a save must see it), also
-  // while an earlier call's body is still being encoded or sent in parts. `headersOf(part)`
-  // gives a request's headers, for a part of a text call or (with null) for a whole call.
+  // while an earlier call's body is still being encoded or sent in parts. `leave(body)` sends
+  // a call once its body is ready and gives its values: one for each request it took, the
+  // call's own the last.
   let lastSent = Promise.resolve();
-  const request = (headersOf, body) => {
-    const sent = lastSent
-      .then(() => body)
-      .then(async (ready) => ({
-        replies: ready instanceof Uint8Array && ready.length > partBytes
-          ? await postParts(headersOf, ready)
-          : [postBody(headersOf(null), ready)],
-      }));
+  const inOrder = (body, leave) => {
+    const sent = lastSent.then(() => body).then(async (ready) => ({ values: await leave(ready) }));
     lastSent = sent.then(() => undefined, () => undefined);
     return sent
-      .then(async (turn) => {
-        // The first failure is the call's; the last reply, when every part is in, its value.
-        const values = turn.replies.map(valueOf);
+      .then(async ({ values }) => {
+        // The first failure is the call's; the last value, when every part is in, its value.
         values.forEach((value) => value.catch(() => undefined));
         for (const earlier of values.slice(0, -1)) await earlier;
         return values[values.length - 1];
       }, (error) => Promise.reject(reason(error)));
   };
+  // `headersOf(part)` gives a request's headers, for a part of a text call or (with null) for
+  // a whole call.
+  const request = (headersOf, body) =>
+    inOrder(body, (ready) =>
+      isLarge(ready)
+        ? inParts(ready, (part, bytes) => valueOf(postBody(headersOf(part), bytes)))
+        : [valueOf(postBody(headersOf(null), ready))]);
+  // Calls over the page channel, with their arguments written out (spreading them would run
+  // the page's array iterator over the key). A reply is the value's text (or its UTF-8 bytes)
+  // or JSON.
+  const channelReply = (resolve, reject) => (ok, form, reply) => {
+    try {
+      const text = typeof reply === 'string' ? reply : decoder.decode(reply);
+      const value = form === 'text' ? text : JSON.parse(text);
+      if (ok) resolve(value);
+      else reject(value);
+    } catch (error) {
+      reject(reason(error));
+    }
+  };
+  const channelCall = (text) => new Promise((resolve, reject) => pageChannel(channelReply(resolve, reject), text));
+  const channelTextCall = (name, argument, part, bytes) =>
+    new Promise((resolve, reject) => pageChannel(channelReply(resolve, reject), KEY, name, argument, part, bytes));
+  // A text call's text goes over the channel as its UTF-8 bytes, a long one encoded in slices.
+  const bytesOf = (text) => (text.length <= sliceChars ? encoder.encode(text) : bodyOf(text));
   // Arguments that are one text under a plain name (a save's whole data set): the text goes
   // as the body as it stands, where the message would escape it twice here and the shell
   // unescape it twice there. The text may come as its UTF-8 bytes (a save encodes its text
@@ -181,10 +208,19 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
     }
   };
   const argsText = (args) => JSON.stringify(args === undefined ? {} : args, textOfBytes);
-  const send = invokeUrl ? (fields) => request(() => ({}), message(fields)) : post;
-  const invokeByFetch = (name, args) => {
+  const send = pageChannel
+    ? (fields) => inOrder(message(fields), (text) => [channelCall(text)])
+    : invokeUrl
+      ? (fields) => request(() => ({}), message(fields))
+      : post;
+  const invokeInOrder = (name, args) => {
     const sole = plainName.test(name) ? soleText(args) : null;
     if (sole === null) return send({ kind: 'invoke', name, args: argsText(args) });
+    if (pageChannel) {
+      const bytes = typeof sole.text === 'string' ? bytesOf(sole.text) : sole.text;
+      const sendPart = (part, ready) => channelTextCall(name, sole.argument, part, ready);
+      return inOrder(bytes, (ready) => (isLarge(ready) ? inParts(ready, sendPart) : [sendPart('', ready)]));
+    }
     // A literal (a spread defines its members too), so no setter the page put on
     // Object.prototype sees the key.
     const headersOf = (part) => ({
@@ -212,7 +248,7 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
       return settle(() => {
         const called = String(name);
         if (isBytes(args)) return send({ kind: 'invoke', name: called, bytes: true });
-        if (invokeUrl) return invokeByFetch(called, args);
+        if (invokeUrl || pageChannel) return invokeInOrder(called, args);
         return post({ kind: 'invoke', name: called, args: argsText(args) });
       });
     },
@@ -279,6 +315,8 @@ std::string bridge_script(std::string_view handler, std::string_view key, std::s
   replace("MALFORMED", script_safe_json(Json(kBridgeMalformed)));
   replace("ENCODING_HEADER", script_safe_json(Json(kBridgeEncodingHeader)));
   replace("DEFLATED", script_safe_json(Json(kDeflatedReplyEncoding)));
+  replace("USE_CHANNEL", page_channel ? "true" : "false");
+  replace("CHANNEL", script_safe_json(Json(kChannelGlobal)));
   return "(() => {" + body + "})();";
 }
 

@@ -43,7 +43,10 @@ std::string event_script(std::string_view event, const Json& payload);
 // The bridge object window.__BREVLIN__, injected at document start into the top frame.
 // `key` is the per-launch secret every message carries; `handler` the message handler name.
 // With an `invoke_url`, command calls are posted there with fetch instead (see
-// kBridgeInvokePath); the rest always goes through the handler.
-std::string bridge_script(std::string_view handler, std::string_view key, std::string_view invoke_url = {});
+// kBridgeInvokePath), and with `page_channel` they go over the page channel when the page's
+// process gives the page one (see page_channel.h); the rest always goes through the handler.
+// The script always takes the channel's function out of the page's reach.
+std::string bridge_script(std::string_view handler, std::string_view key, std::string_view invoke_url = {},
+                          bool page_channel = false);
 
 }  // namespace brevlin::shell

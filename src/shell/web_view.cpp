@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "shell/asset_server.h"
+#include "shell/channel_messages.h"
 #include "shell/dispatch/reply_deflate.h"
+#include "shell/page_channel.h"
 #include "shell/page_script.h"
 
 namespace brevlin::shell {
@@ -144,16 +146,17 @@ NavigationVerdict judge_navigation(const BridgeRouter& router, std::string_view 
 }
 
 WebViewHost::WebViewHost(WebKitWebContext* web_context, const AppContext& context, const std::string& bridge_key,
-                         BridgeRouter& router, platform::Opener* opener, bool automation)
+                         BridgeRouter& router, platform::Opener* opener, WebViewOptions options)
     : router_(router), opener_(opener) {
   // A development build's page comes from the dev server, another origin than the scheme's:
-  // its calls stay on the script message handler.
+  // without the page channel its calls stay on the script message handler.
   const std::string invoke_url = context.dev_build ? std::string() : std::string(kAssetOrigin) + kBridgeInvokePath;
   // Shaped as the page's load will be answered: deflated on the invoke path, as it stands over
-  // the message handler.
-  router_.read_load_ahead(invoke_url.empty() ? ReplyShaper() : ReplyShaper(deflate_large_text));
+  // the page channel and the message handler.
+  const bool deflated = !options.page_channel && !invoke_url.empty();
+  router_.read_load_ahead(deflated ? ReplyShaper(deflate_large_text) : ReplyShaper());
   content_ = webkit_user_content_manager_new();
-  const std::string script = bridge_script(kBridgeHandler, bridge_key, invoke_url);
+  const std::string script = bridge_script(kBridgeHandler, bridge_key, invoke_url, options.page_channel);
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                              nullptr, nullptr);
@@ -163,12 +166,13 @@ WebViewHost::WebViewHost(WebKitWebContext* web_context, const AppContext& contex
   webkit_user_content_manager_register_script_message_handler_with_reply(content_, kBridgeHandler, nullptr);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content_,
-                                       "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+                                       "is-controlled-by-automation", options.automation ? TRUE : FALSE, nullptr));
   g_object_ref_sink(view_);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, context.dev_build ? TRUE : FALSE);
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  if (options.page_channel) g_signal_connect(view_, "user-message-received", G_CALLBACK(on_user_message), this);
   // The page's nudges and budget alerts may show desktop notifications; nothing else the
   // page could ask for (location, camera, microphone, ...) is granted.
   g_signal_connect(view_, "permission-request", G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request,
@@ -244,17 +248,58 @@ void WebViewHost::on_invoke_request(WebKitURISchemeRequest* request) {
   if (headers != nullptr && soup_message_headers_get_one(headers, kBridgeArgumentHeader) != nullptr) {
     TextCall call{header_value(headers, kBridgeKeyHeader), header_value(headers, kBridgeCommandHeader),
                   header_value(headers, kBridgeArgumentHeader), std::move(*body)};
-    const char* part = soup_message_headers_get_one(headers, kBridgePartHeader);
-    if (part == nullptr) {
-      router_.handle_text_call(std::move(call), page_uri, reply, deflate_large_text);
-    } else if (const auto where = parse_text_part(part)) {
-      router_.handle_text_part(*where, std::move(call), page_uri, reply, deflate_large_text);
-    } else {
-      reply(false, Json(kBridgeMalformed));
-    }
+    route_text_call(std::move(call), soup_message_headers_get_one(headers, kBridgePartHeader), page_uri, reply,
+                    deflate_large_text);
     return;
   }
   router_.handle(std::move(*body), page_uri, reply, deflate_large_text);
+}
+
+void WebViewHost::route_text_call(TextCall call, const char* part, std::string_view page_uri, const BridgeReply& reply,
+                                  const ReplyShaper& shape) {
+  if (part == nullptr) {
+    router_.handle_text_call(std::move(call), page_uri, reply, shape);
+  } else if (const auto where = parse_text_part(part)) {
+    router_.handle_text_part(*where, std::move(call), page_uri, reply, shape);
+  } else {
+    reply(false, Json(kBridgeMalformed));
+  }
+}
+
+gboolean WebViewHost::on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer self) {
+  auto* host = static_cast<WebViewHost*>(self);
+  const std::string_view name = webkit_user_message_get_name(message);
+  if (name != kChannelCall && name != kChannelTextCall) return FALSE;
+  const char* uri = webkit_web_view_get_uri(view);
+  const std::string_view page_uri = uri ? uri : "";
+  g_object_ref(message);
+  // A database command's large reply text goes into its memory file on the database thread,
+  // where its reply is shaped, and the file is handed to the reply made here.
+  auto parked = std::make_shared<ParkedText>();
+  const ReplyShaper shape = [parked](Json value) { return park_reply_text(std::move(value), *parked); };
+  const BridgeReply reply = [message, parked, answered = std::make_shared<bool>(false)](bool ok, Json value) {
+    if (*answered) return;
+    *answered = true;
+    webkit_user_message_send_reply(message, channel_reply(ok, std::move(value), std::move(*parked)));
+    g_object_unref(message);
+  };
+  if (name == kChannelCall) {
+    GVariant* params = webkit_user_message_get_parameters(message);
+    if (params == nullptr || !g_variant_is_of_type(params, G_VARIANT_TYPE_STRING)) {
+      reply(false, Json(kBridgeMalformed));
+    } else {
+      host->router_.handle(g_variant_get_string(params, nullptr), page_uri, reply, shape);
+    }
+    return TRUE;
+  }
+  auto text = channel_text_call(message);
+  if (!text) {
+    reply(false, Json(text.error()));
+  } else {
+    host->route_text_call(std::move(text->call), text->part.empty() ? nullptr : text->part.c_str(), page_uri, reply,
+                          shape);
+  }
+  return TRUE;
 }
 
 gboolean WebViewHost::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

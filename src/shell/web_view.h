@@ -38,12 +38,18 @@ std::optional<std::string> read_whole_stream(GInputStream* stream, std::size_t l
 enum class NavigationVerdict { Allow, OpenExternally, Refuse };
 NavigationVerdict judge_navigation(const BridgeRouter& router, std::string_view uri);
 
+struct WebViewOptions {
+  bool automation = false;  // the view is marked as driven by WebDriver
+  // The web context gives the page's process the page channel's module (see page_channel.h):
+  // the bridge then sends command calls over it instead of the invoke path.
+  bool page_channel = false;
+};
+
 class WebViewHost {
  public:
-  // Main thread. `router`, `opener` and `context` outlive the host. With `automation` the
-  // view is marked as driven by WebDriver.
+  // Main thread. `router`, `opener` and `context` outlive the host.
   WebViewHost(WebKitWebContext* web_context, const AppContext& context, const std::string& bridge_key,
-              BridgeRouter& router, platform::Opener* opener, bool automation);
+              BridgeRouter& router, platform::Opener* opener, WebViewOptions options);
   ~WebViewHost();
   WebViewHost(const WebViewHost&) = delete;
   WebViewHost& operator=(const WebViewHost&) = delete;
@@ -58,6 +64,12 @@ class WebViewHost {
                              gpointer self);
   // A command call posted to kBridgeInvokePath. Main thread; finishes `request` exactly once.
   void on_invoke_request(WebKitURISchemeRequest* request);
+  // A text call, whole or (with `part`, as kBridgePartHeader says) a part of one, from either
+  // transport. Main thread.
+  void route_text_call(TextCall call, const char* part, std::string_view page_uri, const BridgeReply& reply,
+                       const ReplyShaper& shape);
+  // A command call over the page channel. Main thread; replies to `message` exactly once.
+  static gboolean on_user_message(WebKitWebView* view, WebKitUserMessage* message, gpointer self);
   friend void answer_bridge_request(WebKitURISchemeRequest* request);
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);

@@ -53,5 +53,24 @@ TEST(ReplaceFileAtomically, AFailureLeavesTheOldStateAndNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 1);
 }
 
+// A file that already holds the bytes is left as it is: not even its inode changes.
+TEST(ReplaceFileUnlessSame, WritesOnlyWhatDiffers) {
+  testing::TempHome home;
+  const fs::path icon = home.path() / "icon.png";
+  const auto inode = [&icon] {
+    struct stat info {};
+    return ::stat(icon.c_str(), &info) == 0 ? info.st_ino : 0;
+  };
+  ASSERT_TRUE(replace_file_unless_same(icon.string(), std::string("png\0", 4), 0600).ok());
+  EXPECT_EQ(read(icon), std::string("png\0", 4));
+  const auto written = inode();
+  ASSERT_TRUE(replace_file_unless_same(icon.string(), std::string("png\0", 4), 0600).ok());
+  EXPECT_EQ(inode(), written);
+  ASSERT_TRUE(replace_file_unless_same(icon.string(), "png", 0600).ok());
+  EXPECT_EQ(read(icon), "png");
+  EXPECT_NE(inode(), written);
+  EXPECT_EQ(fs::status(icon).permissions() & fs::perms::all, fs::perms(0600));
+}
+
 }  // namespace
 }  // namespace brevlin::platform

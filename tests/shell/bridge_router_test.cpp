@@ -367,18 +367,30 @@ TEST_F(QueuedRouter, RepliesAreShapedOnTheDatabaseThread) {
 }
 
 // The start-up load read ahead answers the page's first load at once, shaped when it was
-// read; a commit by any other connection, or another call first, sends the load to the
-// database again, where it sees what changed.
+// read and then as every reply of the call's transport is; a commit by any other connection,
+// or another call first, sends the load to the database again, where it sees what changed.
 TEST_F(QueuedRouter, TheLoadReadAheadAnswersOnlyTheFirstCallAndOnlyWhileItStands) {
-  int shaped = 0;  // counted on the database thread, read after each reply
-  const ReplyShaper shape = [&shaped](Json value) {
-    ++shaped;
+  // Counted on the database thread, read after each reply.
+  int read_shaped = 0;
+  int call_shaped = 0;
+  const ReplyShaper read_shape = [&read_shaped](Json value) {
+    ++read_shaped;
+    return Json("read ahead: " + value.get<std::string>());
+  };
+  const ReplyShaper call_shape = [&call_shaped](Json value) {
+    ++call_shaped;
     return value;
   };
-  const auto load = [&] {
-    const auto loaded = wait(post(message("load_db", Json::object()), shape));
+  // The client's name in the load, marked when the load was read ahead.
+  const auto load = [&](const Json& args = Json::object()) {
+    const auto loaded = wait(post(message("load_db", args), call_shape));
     EXPECT_TRUE(loaded.first) << loaded.second;
-    return loaded.first ? Json::parse(loaded.second.get<std::string>())["clients"][0]["name"] : Json();
+    std::string text = loaded.first ? loaded.second.get<std::string>() : "";
+    const std::string mark = "read ahead: ";
+    const bool ahead = text.rfind(mark, 0) == 0;
+    if (ahead) text.erase(0, mark.size());
+    const std::string name = Json::parse(text)["clients"][0]["name"];
+    return (ahead ? mark : "") + name;
   };
   // A second connection, as the capture server's or a restore's.
   CommandContext direct_context;
@@ -392,28 +404,25 @@ TEST_F(QueuedRouter, TheLoadReadAheadAnswersOnlyTheFirstCallAndOnlyWhileItStands
   };
   ASSERT_EQ(wait(post(save("Read ahead"))), std::make_pair(true, Json()));
 
-  router_.read_load_ahead(shape);
+  router_.read_load_ahead(read_shape);
+  EXPECT_EQ(load(), "read ahead: Read ahead");
   EXPECT_EQ(load(), "Read ahead");
-  EXPECT_EQ(shaped, 1);
-  EXPECT_EQ(load(), "Read ahead");
-  EXPECT_EQ(shaped, 2);
 
-  router_.read_load_ahead(shape);
+  router_.read_load_ahead(read_shape);
   drain_database();
   save_elsewhere("Committed since");
   EXPECT_EQ(load(), "Committed since");
-  EXPECT_EQ(shaped, 4);
 
   // Even a call that changes nothing comes first.
-  router_.read_load_ahead(shape);
-  EXPECT_EQ(wait(post(message("save_db", {{"data", "[1]"}}), shape)).first, false);
+  router_.read_load_ahead(read_shape);
+  EXPECT_EQ(wait(post(message("save_db", {{"data", "[1]"}}), call_shape)).first, false);
   EXPECT_EQ(load(), "Committed since");
-  EXPECT_EQ(shaped, 7);
 
   // A load with arguments is not the page's start-up load.
-  router_.read_load_ahead(shape);
-  EXPECT_EQ(wait(post(message("load_db", {{"extra", true}}), shape)).first, true);
-  EXPECT_EQ(shaped, 9);
+  router_.read_load_ahead(read_shape);
+  EXPECT_EQ(load({{"extra", true}}), "Committed since");
+  EXPECT_EQ(read_shaped, 4);
+  EXPECT_EQ(call_shaped, 6);
 }
 
 // A quit while a save waits its turn: finishing the database thread writes it first.

@@ -485,7 +485,7 @@ class ShellApp : public Gtk {
     builder.setup(setup_app);
     AppContext context = build_app_context(assets_->record);
     context.updater = {};  // whatever this build sets, the tests contact no update server
-    auto built = builder.build(std::move(context), {});
+    auto built = builder.build(std::move(context), options_);
     ASSERT_TRUE(built.ok());
     app_ = std::move(*built);
     ASSERT_TRUE(app_->create_main_window().ok());
@@ -498,7 +498,19 @@ class ShellApp : public Gtk {
     return value.value_or("timeout");
   }
 
+  // Counts the requests the page makes to the bridge's invoke path from now on.
+  void count_invoke_requests() {
+    g_signal_connect(view_, "resource-load-started",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebResource*, WebKitURIRequest* request, gpointer count) {
+                       const std::string_view uri = webkit_uri_request_get_uri(request);
+                       if (uri.find("/__bridge/invoke") != std::string_view::npos) ++*static_cast<int*>(count);
+                     }),
+                     &invoke_requests_);
+  }
+
+  int invoke_requests_ = 0;
   testing::TempHome home_;
+  ShellOptions options_;
   std::unique_ptr<testing::FixtureAssets> assets_;
   std::unique_ptr<testing::FixtureAssets> served_;
   std::unique_ptr<App> app_;
@@ -586,11 +598,37 @@ TEST_F(ShellApp, CommandsRoundTripThroughTheBridge) {
   EXPECT_EQ(js("window.__BREVLIN__ = null; return typeof window.__BREVLIN__.invoke"), "function");
 }
 
-// Database commands keep the page's order through the bridge: a load sent right after two
-// saves sees the second. The scheme's invoke path, which carries command calls, answers only
-// posted calls with the key.
-TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
+// The page channel's function is the bridge's alone: neither the page's scripts nor a frame
+// can reach it, and command calls then make no request to the invoke path.
+TEST_F(ShellApp, CommandCallsTravelOverThePageChannelOutOfThePagesReach) {
   start();
+  EXPECT_EQ(js("return typeof window.__brevlinPageChannel + ' ' + Object.keys(window).filter(k => k.includes('Channel')).length"),
+            "undefined 0");
+  EXPECT_EQ(js("const f = document.createElement('iframe'); f.srcdoc = '<p>frame</p>';"
+               "await new Promise(r => { f.onload = r; document.body.appendChild(f); });"
+               "return typeof f.contentWindow.__brevlinPageChannel"),
+            "undefined");
+  count_invoke_requests();
+  EXPECT_EQ(js("const b = window.__BREVLIN__; await b.invoke('save_db', {data: '{}'});"
+               "return typeof await b.invoke('load_db', {})"),
+            "string");
+  EXPECT_EQ(invoke_requests_, 0);
+}
+
+// Over the page channel, or over the invoke path where the page has none, database commands
+// keep the page's order: a load sent right after two saves sees the second. The scheme's
+// invoke path answers only posted calls with the key, whichever carries the page's calls.
+class ShellAppTransport : public ShellApp, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(ShellApp, ShellAppTransport, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "PageChannel" : "InvokePath";
+                         });
+
+TEST_P(ShellAppTransport, CommandCallsTravelInOrder) {
+  options_.page_channel = GetParam();
+  start();
+  count_invoke_requests();
   EXPECT_EQ(js("const b = window.__BREVLIN__;"
                "const save = (name) => b.invoke('save_db', {data: JSON.stringify({clients: [{id: 'c1', name}]})});"
                "const calls = [save('First'), save('Second'), b.invoke('load_db', {})];"
@@ -650,6 +688,13 @@ TEST_F(ShellApp, CommandCallsTravelOverTheInvokePathInOrder) {
                const kept = JSON.parse(await b.invoke('load_db', {})).clients[0].name;
                return [back === name, large === big, bad, kept === big].join(' | '))JS"),
             "true | true | malformed bridge message | true");
+  // A text given as bytes that are part of a larger buffer goes as just those bytes.
+  EXPECT_EQ(js(R"JS(const b = window.__BREVLIN__;
+               const whole = new TextEncoder().encode('xx{"clients":[{"id":"c1","name":"part"}]}yy');
+               await b.invoke('save_db', {data: whole.subarray(2, whole.length - 2)});
+               return JSON.parse(await b.invoke('load_db', {})).clients[0].name)JS"),
+            "part");
+  EXPECT_EQ(invoke_requests_ == 0, GetParam()) << invoke_requests_;
   // The text call's checks: its key, and a command that takes no such argument.
   EXPECT_EQ(js(R"JS(const r = await fetch('brevlin://app/__bridge/invoke', {method: 'POST', body: '{}',
                  headers: {'X-Brevlin-Key': 'guess', 'X-Brevlin-Command': 'save_db', 'X-Brevlin-Argument': 'data'}});
