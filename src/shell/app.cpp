@@ -17,6 +17,7 @@
 #include "shell/background_threads.h"
 #include "shell/main_thread.h"
 #include "shell/raise_time.h"
+#include "shell/page_channel.h"
 #include "shell/web_extension_folder.h"
 #include "shell/web_extension_module.h"
 #include "shell/window_title.h"
@@ -59,7 +60,8 @@ bool set_up_page_channel(WebKitWebContext* web_context, const std::string& origi
     return false;
   }
   webkit_web_context_set_web_extensions_directory(web_context, folder.c_str());
-  webkit_web_context_set_web_extensions_initialization_user_data(web_context, g_variant_new_string(origin.c_str()));
+  webkit_web_context_set_web_extensions_initialization_user_data(web_context,
+                                                                 g_variant_new("(su)", origin.c_str(), kChannelForm));
   return true;
 }
 

@@ -18,8 +18,14 @@
 //
 // This header is shared by both ends; each name below is one message or field of it.
 #include <cstddef>
+#include <cstdint>
 
 namespace brevlin::shell {
+
+// The shell hands the module "(su)": the page's origin and this form's number. A module built
+// for another form (written out by another build of the program) gives the page no channel,
+// and the page calls over the invoke path. Change the number with any change of the messages.
+inline constexpr std::uint32_t kChannelForm = 1;
 
 // The global the module defines in the application's top frame, for the bridge script.
 inline constexpr const char* kChannelGlobal = "__brevlinPageChannel";

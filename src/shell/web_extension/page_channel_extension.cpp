@@ -165,12 +165,16 @@ void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage* page, Web
 
 }  // namespace
 
-// WebKit's entry into the module; `data` is the page's origin as the shell passes it.
+// WebKit's entry into the module; `data` is what the shell passes (see kChannelForm).
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension*,
                                                                                 const GVariant* data) {
-  auto* origin = const_cast<GVariant*>(data);
-  if (origin == nullptr || !g_variant_is_of_type(origin, G_VARIANT_TYPE_STRING)) return;
-  page_origin = g_variant_get_string(origin, nullptr);
+  auto* given = const_cast<GVariant*>(data);
+  if (given == nullptr || !g_variant_is_of_type(given, G_VARIANT_TYPE("(su)"))) return;
+  const char* origin = nullptr;
+  guint32 form = 0;
+  g_variant_get(given, "(&su)", &origin, &form);
+  if (form != brevlin::shell::kChannelForm) return;
+  page_origin = origin;
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
                    nullptr);
 }
