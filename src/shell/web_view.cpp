@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "shell/asset_server.h"
 #include "shell/channel_messages.h"
 #include "shell/dispatch/reply_deflate.h"
 #include "shell/page_channel.h"
+#include "shell/page_origin.h"
 #include "shell/page_script.h"
 
 namespace brevlin::shell {
@@ -49,6 +51,15 @@ std::optional<std::string> request_body(WebKitURISchemeRequest* request) {
   return body;
 }
 
+// `reply`, run for the first answer only: each transport's reply gives up the request or
+// message it answers.
+BridgeReply reply_once(BridgeReply reply) {
+  return [reply = std::move(reply), answered = std::make_shared<bool>(false)](bool ok, Json value) {
+    if (std::exchange(*answered, true)) return;
+    reply(ok, std::move(value));
+  };
+}
+
 std::string header_value(SoupMessageHeaders* headers, const char* name) {
   const char* value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
   return value != nullptr ? value : "";
@@ -74,9 +85,7 @@ namespace {
 void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
   const AppContext& context = *served_context;
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  const std::string_view prefix = kAssetOrigin;
-  const std::string_view full = uri ? uri : "";
-  if (full.substr(0, prefix.size()) != prefix || (full.size() > prefix.size() && full[prefix.size()] != '/')) {
+  if (!is_within_origin(kAssetOrigin, uri ? uri : "")) {
     finish_with(request, AssetResponse{404, "text/plain; charset=utf-8", "not found", {}});
     return;
   }
@@ -214,17 +223,14 @@ gboolean WebViewHost::on_message(WebKitUserContentManager*, JSCValue* value, Web
   // context alive until then.
   webkit_script_message_reply_ref(reply);
   JSCContext* js = static_cast<JSCContext*>(g_object_ref(jsc_value_get_context(value)));
-  auto answered = std::make_shared<bool>(false);
-  host->router_.handle(std::move(message), page_uri ? page_uri : "", [reply, js, answered](bool ok, Json result) {
-    if (*answered) return;
-    *answered = true;
+  host->router_.handle(std::move(message), page_uri ? page_uri : "", reply_once([reply, js](bool ok, Json result) {
     const std::string text = bridge_reply_text(ok, result);
     JSCValue* answer = jsc_value_new_string(js, text.c_str());
     webkit_script_message_reply_return_value(reply, answer);
     g_object_unref(answer);
     webkit_script_message_reply_unref(reply);
     g_object_unref(js);
-  });
+  }));
   return TRUE;
 }
 
@@ -232,13 +238,10 @@ void WebViewHost::on_invoke_request(WebKitURISchemeRequest* request) {
   const char* uri = webkit_web_view_get_uri(view_);
   const std::string_view page_uri = uri ? uri : "";
   g_object_ref(request);
-  auto answered = std::make_shared<bool>(false);
-  const BridgeReply reply = [request, answered](bool ok, Json result) {
-    if (*answered) return;
-    *answered = true;
+  const BridgeReply reply = reply_once([request](bool ok, Json result) {
     finish_with(request, invoke_response(ok, std::move(result)));
     g_object_unref(request);
-  };
+  });
   std::optional<std::string> body = request_body(request);
   if (!body) {
     reply(false, Json(kBridgeMessageTooLarge));
@@ -277,12 +280,10 @@ gboolean WebViewHost::on_user_message(WebKitWebView* view, WebKitUserMessage* me
   // where its reply is shaped, and the file is handed to the reply made here.
   auto parked = std::make_shared<ParkedText>();
   const ReplyShaper shape = [parked](Json value) { return park_reply_text(std::move(value), *parked); };
-  const BridgeReply reply = [message, parked, answered = std::make_shared<bool>(false)](bool ok, Json value) {
-    if (*answered) return;
-    *answered = true;
+  const BridgeReply reply = reply_once([message, parked](bool ok, Json value) {
     webkit_user_message_send_reply(message, channel_reply(ok, std::move(value), std::move(*parked)));
     g_object_unref(message);
-  };
+  });
   if (name == kChannelCall) {
     GVariant* params = webkit_user_message_get_parameters(message);
     if (params == nullptr || !g_variant_is_of_type(params, G_VARIANT_TYPE_STRING)) {
