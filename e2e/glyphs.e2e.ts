@@ -51,14 +51,17 @@ function installedCoverage(): Ranges {
   return out.split('\n').flatMap(parseRanges);
 }
 
-/** The unicode ranges of the bundled faces, from the built stylesheet. */
-function bundledCoverage(): Ranges {
+function builtStylesheet(): string {
   const assets = join(requireDist(), 'assets');
-  const css = readdirSync(assets)
+  return readdirSync(assets)
     .filter((name) => name.endsWith('.css'))
     .map((name) => readFileSync(join(assets, name), 'utf8'))
     .join('\n');
-  return [...css.matchAll(/@font-face\s*{([^}]*)}/g)].flatMap(([, body]) => {
+}
+
+/** The unicode ranges of the bundled faces, from the built stylesheet. */
+function bundledCoverage(): Ranges {
+  return [...builtStylesheet().matchAll(/@font-face\s*{([^}]*)}/g)].flatMap(([, body]) => {
     const range = /unicode-range:\s*([^;}]+)/.exec(body!);
     return range ? parseRanges(range[1]!) : [];
   });
@@ -104,6 +107,23 @@ describe('glyph coverage', () => {
       .filter((code) => code > 0x7f && !invisible(code) && !covered(installed, code) && !covered(bundled, code))
       .map((code) => `${hex(code)} ${String.fromCodePoint(code)}`);
     expect(missing).toEqual([]);
+  });
+
+  // A family the machine lacks still costs the font matcher a search the first time text is
+  // laid out in it, and the first screen's layout waits for it.
+  it('names only bundled faces and generic families in the font stacks', () => {
+    const css = builtStylesheet();
+    const bundledFamilies = new Set(
+      [...css.matchAll(/@font-face\s*{[^}]*font-family:\s*['"]?([^;'"}]+)/g)].map(([, family]) => family!.trim()),
+    );
+    const generic = new Set(['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui', 'emoji', 'math']);
+    const stacks = [...css.matchAll(/--font-[a-z]+:\s*([^;}]+)/g)].map(([, stack]) => stack!);
+    expect(stacks.length).toBeGreaterThanOrEqual(3);
+    const unknown = stacks
+      .flatMap((stack) => stack.split(','))
+      .map((family) => family.trim().replace(/^['"]|['"]$/g, ''))
+      .filter((family) => !bundledFamilies.has(family) && !generic.has(family));
+    expect(unknown).toEqual([]);
   });
 
   it('reads fontconfig ranges and stylesheet ranges alike', () => {
