@@ -114,45 +114,6 @@ describe('loading', () => {
   });
 });
 
-describe('the data set asked for early', () => {
-  it('is the one load_db the start-up load takes, and a later load asks again', async () => {
-    let stored = { clients: [{ id: 'c1', name: 'Early' }] };
-    const f = bridge({ load_db: () => JSON.stringify(stored) });
-    const store = await freshStore();
-    store.requestDataSetEarly();
-    store.requestDataSetEarly();
-    expect(f.callsOf('load_db')).toHaveLength(1);
-    stored = { clients: [{ id: 'c2', name: 'Later' }] };
-    await store.loadDataSet();
-    expect(f.callsOf('load_db')).toHaveLength(1);
-    expect(store.getDataSet().clients.map((c) => c.name)).toEqual(['Early']);
-    await store.loadDataSet();
-    expect(f.callsOf('load_db')).toHaveLength(2);
-    expect(store.getDataSet().clients.map((c) => c.name)).toEqual(['Later']);
-  });
-
-  it('reports its failure through the start-up load, which then saves nothing', async () => {
-    const f = bridge({ load_db: () => Promise.reject('database is locked'), save_db: () => null });
-    const store = await freshStore();
-    store.requestDataSetEarly();
-    await vi.advanceTimersByTimeAsync(10);
-    expect(store.getLoadError()).toBeNull();
-    await store.loadDataSet();
-    expect(store.getLoadError()).toBe('database is locked');
-    expect(console.error).toHaveBeenCalledWith('sqlite load failed', 'database is locked');
-    await store.saveNow();
-    expect(f.callsOf('save_db')).toEqual([]);
-  });
-
-  it('asks nothing without the native side, where the load reads the browser copy', async () => {
-    localStorage.setItem('brevlin-db-v1', JSON.stringify({ clients: [{ id: 'c1', name: 'Browser' }] }));
-    const store = await freshStore();
-    store.requestDataSetEarly();
-    await store.loadDataSet();
-    expect(store.getDataSet().clients.map((c) => c.name)).toEqual(['Browser']);
-  });
-});
-
 describe('migration of a browser copy', () => {
   const copy = { clients: [{ id: 'c1', name: 'Old', email: '', address: '', defaultRate: 0 }] };
 

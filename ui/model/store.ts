@@ -263,28 +263,8 @@ function readBrowserCopy(): string | null {
   return window.localStorage.getItem(localStorageKey);
 }
 
-// The start-up load's reply when it was asked for before the page's first render.
-let earlyReply: Promise<string> | null = null;
-
-/**
- * Asks the native side for the data set now, while the page draws its splash; the next
- * `loadDataSet` takes this reply instead of asking again. Nothing without the bridge.
- */
-export function requestDataSetEarly(): void {
-  if (earlyReply !== null || !hasNativeBridge()) return;
-  earlyReply = invokeNative('load_db');
-  // A failure is the start-up load's to report, when it takes the reply.
-  earlyReply.catch(() => undefined);
-}
-
-function loadDbReply(): Promise<string> {
-  const early = earlyReply;
-  earlyReply = null;
-  return early ?? invokeNative('load_db');
-}
-
 async function loadNative(): Promise<void> {
-  const reply: unknown = JSON.parse(await loadDbReply());
+  const reply: unknown = JSON.parse(await invokeNative('load_db'));
   const copy = isEmptyDatabase(reply) ? readBrowserCopy() : null;
   if (copy !== null) {
     // The browser copy stays in place, so the migration runs again while the database is empty.

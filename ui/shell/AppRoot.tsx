@@ -23,6 +23,7 @@ import { OnboardingWizard } from '../tracking/OnboardingWizard';
 import { PunchStrip } from './PunchStrip';
 import { LoadErrorScreen, SplashScreen } from './screens';
 import { Sidebar } from './Sidebar';
+import type { StartupLoad } from './startupLoad';
 import { badgeCounts, isOverBudget, runningBudget, unbilledMs } from './rootFigures';
 import { projectName } from './timerRules';
 import { ToastBar } from './ToastBar';
@@ -50,10 +51,11 @@ function routeFromHash(): string {
   return window.location.hash.replace(/^#/, '');
 }
 
-export function AppRoot() {
+/** `startupLoad`: the start-up load when it was begun before the first render; without it, the root begins its own. */
+export function AppRoot({ startupLoad }: { startupLoad?: StartupLoad }) {
   const [db, mutate] = useDataSet();
-  const [loaded, setLoaded] = useState(false);
-  const [loadError, setLoadError] = useState<string | null>(null);
+  const [loaded, setLoaded] = useState(startupLoad?.settled ?? false);
+  const [loadError, setLoadError] = useState<string | null>(() => (startupLoad?.settled ? getLoadError() : null));
   const [view, setView] = useState('today');
   const [selected, setSelected] = useState<ReadonlySet<string>>(() => new Set());
   const [sidebarCollapsed, setSidebarCollapsed] = useState(readSidebarCollapsed);
@@ -81,7 +83,7 @@ export function AppRoot() {
   // The start-up load.
   useEffect(() => {
     let active = true;
-    void loadDataSet().then(() => {
+    void (startupLoad?.done ?? loadDataSet()).then(() => {
       if (!active) return;
       setLoadError(getLoadError());
       setLoaded(true);

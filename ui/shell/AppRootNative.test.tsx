@@ -1,10 +1,11 @@
 import { act, cleanup, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { getDataSet, mutateDataSet, replaceTimeline } from '../model/store';
+import { getDataSet, loadDataSet, mutateDataSet, replaceTimeline } from '../model/store';
 import { client, dataSet, entry, project } from '../model/testing/builders';
 import { installFakeBridge, savedText, type FakeBridge, type FakeHandlers } from '../model/testing/fakeBridge';
 import type { DataSet } from '../model/types';
 import { AppRoot } from './AppRoot';
+import { splashAfterMs, waitForStartupLoad } from './startupLoad';
 
 const start = new Date(2026, 5, 10, 10, 0, 0).getTime();
 const hour = 3_600_000;
@@ -143,6 +144,46 @@ describe('command-line poll', () => {
 });
 
 describe('start-up', () => {
+  // The start-up load as main begins it: before the root's first render, which waits for it.
+  async function startUp(loadDb: FakeHandlers['load_db']) {
+    fake = installFakeBridge({
+      load_db: loadDb,
+      take_restore_note: () => null,
+      update_tray: () => null,
+      backup_info: () => JSON.stringify({ emailEnabled: false, budgetNotified: null }),
+    });
+    const waiting = waitForStartupLoad(loadDataSet());
+    await vi.advanceTimersByTimeAsync(splashAfterMs);
+    return { bridge: fake, startupLoad: await waiting };
+  }
+  const screenShown = () =>
+    ['.splash .card', '.splash', '.ob-wrap'].find((selector) => document.querySelector(selector) !== null) ?? null;
+
+  it.each([
+    ['that has landed draws the onboarding at once', () => '{}', '.ob-wrap'],
+    ['that has failed draws the load error at once', () => Promise.reject('database is locked'), '.splash .card'],
+  ])('a start-up load %s, without the splash', async (_name, loadDb, shown) => {
+    const { bridge, startupLoad } = await startUp(loadDb);
+    expect(startupLoad.settled).toBe(true);
+    render(<AppRoot startupLoad={startupLoad} />);
+    expect(screenShown()).toBe(shown);
+    await tick(0);
+    expect(screenShown()).toBe(shown);
+    expect(bridge.callsOf('load_db')).toHaveLength(1);
+  });
+
+  it('draws the splash while a slow start-up load is on its way and the onboarding once it lands', async () => {
+    let land: (reply: string) => void = () => undefined;
+    const { bridge, startupLoad } = await startUp(() => new Promise<string>((resolve) => (land = resolve)));
+    expect(startupLoad.settled).toBe(false);
+    render(<AppRoot startupLoad={startupLoad} />);
+    expect(screenShown()).toBe('.splash');
+    land('{}');
+    await tick(0);
+    expect(screenShown()).toBe('.ob-wrap');
+    expect(bridge.callsOf('load_db')).toHaveLength(1);
+  });
+
   it('logs the restore note and announces recurring invoices due today', async () => {
     pollReplies();
     await mount(
