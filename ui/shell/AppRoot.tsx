@@ -56,7 +56,7 @@ export function AppRoot({ startupLoad }: { startupLoad?: StartupLoad }) {
   const [db, mutate] = useDataSet();
   const [loaded, setLoaded] = useState(startupLoad?.settled ?? false);
   const [loadError, setLoadError] = useState<string | null>(() => (startupLoad?.settled ? getLoadError() : null));
-  const [view, setView] = useState('today');
+  const [view, setView] = useState(() => routeFromHash() || 'today');
   const [selected, setSelected] = useState<ReadonlySet<string>>(() => new Set());
   const [sidebarCollapsed, setSidebarCollapsed] = useState(readSidebarCollapsed);
   const [search, setSearch] = useState('');

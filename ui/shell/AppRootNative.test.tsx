@@ -172,6 +172,14 @@ describe('start-up', () => {
     expect(bridge.callsOf('load_db')).toHaveLength(1);
   });
 
+  it('draws the view the address names at once, without drawing Today first', async () => {
+    window.location.hash = 'entries';
+    const { startupLoad } = await startUp(() => JSON.stringify(seeded()));
+    render(<AppRoot startupLoad={startupLoad} />);
+    expect(currentNav()).toMatch(/^Time Entries/);
+    expect(screen.queryByText(/unbilled, all time/)).toBeNull();
+  });
+
   it('draws the splash while a slow start-up load is on its way and the onboarding once it lands', async () => {
     let land: (reply: string) => void = () => undefined;
     const { bridge, startupLoad } = await startUp(() => new Promise<string>((resolve) => (land = resolve)));
