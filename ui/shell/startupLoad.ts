@@ -14,9 +14,6 @@ export interface StartupLoad {
 
 /** Resolves once `done` settles or `waitMs` has passed, whichever comes first. */
 export function waitForStartupLoad(done: Promise<void>, waitMs = splashAfterMs): Promise<StartupLoad> {
-  const load: StartupLoad = { done, settled: false };
-  const settling = done.then(() => {
-    load.settled = true;
-  });
-  return Promise.race([settling, new Promise<void>((resolve) => setTimeout(resolve, waitMs))]).then(() => ({ ...load }));
+  const waited = new Promise<boolean>((resolve) => setTimeout(() => resolve(false), waitMs));
+  return Promise.race([done.then(() => true), waited]).then((settled) => ({ done, settled }));
 }
