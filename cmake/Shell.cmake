@@ -80,6 +80,15 @@ target_link_libraries(brevlin_shell PUBLIC brevlin_core brevlin_shell_build brev
 file(GLOB app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/main/*.cpp)
 add_executable(brevlin ${app_sources})
 target_link_libraries(brevlin PRIVATE brevlin_shell brevlin_assets)
+# The dynamic loader binds every exported symbol, a library's references to its own included,
+# by searching the loaded libraries in order. A speech voice WebKit links binds some 31,000
+# symbols of its own, over a third of the bindings made before main: loaded about seventieth,
+# each of those searches passed every library before it. Named first, each ends at once, and
+# the program reaches main about 20 ms sooner. A system without that voice links as before.
+find_library(BREVLIN_FIRST_LOADED NAMES libflite_cmu_time_awb.so.1)
+if(BREVLIN_FIRST_LOADED)
+  target_link_options(brevlin PRIVATE "LINKER:--push-state,--no-as-needed" "${BREVLIN_FIRST_LOADED}" "LINKER:--pop-state")
+endif()
 include(${CMAKE_SOURCE_DIR}/cmake/Install.cmake)
 
 # The help pages the settings view links to, read from the installed tree, or beside the
