@@ -78,24 +78,29 @@ async function launch(driver: Driver, selector: string): Promise<Launch> {
     capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } } },
   })) as { sessionId: string };
   const session = created.sessionId;
+  // The launch ends at the second frame after the screen is in the page, on the page's clock:
+  // its time origin is on the wall clock, as this process's own origin is. The driver's reply
+  // can arrive 40 ms after that frame with every process idle meanwhile (WebKit's automation
+  // socket to the driver leaves Nagle's algorithm on, and the reply's last message waits for
+  // the driver's delayed acknowledgement of the one before), which no user's launch has.
   const drawn = `const wanted = ${JSON.stringify(selector)};
     const check = () => document.querySelector(wanted)
-      ? requestAnimationFrame(() => requestAnimationFrame(() => done(true)))
+      ? requestAnimationFrame(() => requestAnimationFrame(() => done([performance.timeOrigin, performance.now()])))
       : setTimeout(check, 5);
     check();`;
   const deadline = started + 120_000;
-  for (;;) {
+  let frame: [number, number] | undefined;
+  while (frame === undefined) {
     try {
-      if ((await run(driver, session, drawn)) === true) break;
+      frame = (await run(driver, session, drawn)) as [number, number];
     } catch (error) {
       // The page is still being loaded.
       if (performance.now() > deadline) throw error;
     }
   }
-  const ms = performance.now() - started;
-  // The page's time origin is on the wall clock, as this process's own origin is.
-  const pageOrigin = (await run(driver, session, 'done(performance.timeOrigin)')) as number;
-  return { session, ms, untilPage: pageOrigin - (performance.timeOrigin + started) };
+  const [pageOrigin, drawnAt] = frame;
+  const launchedAt = performance.timeOrigin + started;
+  return { session, ms: pageOrigin + drawnAt - launchedAt, untilPage: pageOrigin - launchedAt };
 }
 
 async function quit(driver: Driver, session: string): Promise<void> {
