@@ -21,7 +21,9 @@ const blockAt = (i: number) => dayStart + 600_000 + i * 14_000;
 const blockId = (i: number) => `tl${blockAt(i)}_${blockAt(i) % 100_000}`;
 let app: NativeApp;
 
-const sqlite = (input: string) => execFileSync('sqlite3', [app.harness.dbPath], { input });
+// The application may be writing to the database meanwhile: the shell waits for its lock as the
+// application's own connections do, where it failed at once with "database is locked".
+const sqlite = (input: string) => execFileSync('sqlite3', ['-cmd', '.timeout 10000', app.harness.dbPath], { input });
 
 /** 6,000 blocks of the sampler's form on the clock's day, written straight into `items`. */
 function insertBlocks(): void {
