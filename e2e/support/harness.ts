@@ -149,7 +149,9 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
       return existsSync(openedLog) ? readFileSync(openedLog, 'utf8').split('\n').filter((line) => line !== '') : [];
     },
     async close() {
-      if (child.exitCode === null) {
+      // A child ended by a signal has no exit code, only a signal: closed twice (a failed
+      // setup closes, then the file's afterAll), waiting for its exit again would never end.
+      if (child.exitCode === null && child.signalCode === null) {
         const exited = new Promise((resolve) => child.once('exit', resolve));
         child.kill('SIGTERM');
         await exited;
