@@ -5,6 +5,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, 
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
+import { stopChild } from './childProcess';
 import { repoRoot, requireDist } from './paths';
 
 /** The harness binary: $BREVLIN_HARNESS, else the normal build, else a developer's build-* folder. */
@@ -149,13 +150,7 @@ export async function startHarness(options: HarnessOptions = {}): Promise<Harnes
       return existsSync(openedLog) ? readFileSync(openedLog, 'utf8').split('\n').filter((line) => line !== '') : [];
     },
     async close() {
-      // A child ended by a signal has no exit code, only a signal: closed twice (a failed
-      // setup closes, then the file's afterAll), waiting for its exit again would never end.
-      if (child.exitCode === null && child.signalCode === null) {
-        const exited = new Promise((resolve) => child.once('exit', resolve));
-        child.kill('SIGTERM');
-        await exited;
-      }
+      await stopChild(child);
       rmSync(home, { recursive: true, force: true });
     },
   };

@@ -6,6 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
+import { stopChild } from './childProcess';
 import { repoRoot } from './paths';
 
 export interface ReceivedMail {
@@ -68,11 +69,7 @@ export async function startSmtpPeer(login: { user: string; password: string }): 
         .map((line) => JSON.parse(line) as ReceivedMail);
     },
     async close() {
-      if (child.exitCode === null) {
-        const exited = new Promise((resolve) => child.once('exit', resolve));
-        child.kill('SIGTERM');
-        await exited;
-      }
+      await stopChild(child);
       rmSync(dir, { recursive: true, force: true });
     },
   };
