@@ -1,8 +1,8 @@
 #include "backup/mirror.h"
 
 #include <filesystem>
+#include <optional>
 
-#include "backup/snapshot.h"
 #include "platform/os_error.h"
 #include "store/meta.h"
 
@@ -25,21 +25,26 @@ Status create_folder(const std::string& folder) {
   return {};
 }
 
-Status mirror_database(Db& db, const std::string& db_path, UploadQueue& uploads) {
+Status mirror_database(Db& db, const std::string& db_path, UploadQueue& uploads, SyncQueue& syncs, SyncWait wait,
+                       std::stop_token stop) {
   const Json meta = load_meta_with_secrets(db);
   if (!meta.is_object()) return {};
   // A passive checkpoint never waits for other connections; the snapshot does not need it.
   (void)db.exec("PRAGMA wal_checkpoint(PASSIVE);");
-  if (const std::string* folder = text_setting(meta, "syncFolder")) {
-    if (auto made = create_folder(*folder); !made) return made;
-    if (auto copied = snapshot_database(db, db_path, *folder + "/" + kSyncCopyName); !copied) return copied;
-  }
   const std::string* bucket = text_setting(meta, "r2Bucket");
   const std::string* account = text_setting(meta, "r2AccountId");
   const std::string* key_id = text_setting(meta, "r2KeyId");
   const std::string* secret = text_setting(meta, "r2Secret");
-  if (bucket && account && key_id && secret) uploads.submit({db_path, *bucket, *account, *key_id, *secret});
-  return {};
+  std::optional<UploadJob> upload;
+  if (bucket && account && key_id && secret) upload = UploadJob{db_path, *bucket, *account, *key_id, *secret};
+  const std::string* folder = text_setting(meta, "syncFolder");
+  if (folder == nullptr) {
+    if (upload) uploads.submit(std::move(*upload));
+    return {};
+  }
+  auto outcome = syncs.submit({db_path, *folder, std::move(upload), &uploads}, wait == SyncWait::Landed);
+  if (wait == SyncWait::Queued) return {};
+  return outcome->wait(stop);
 }
 
 }  // namespace brevlin::backup

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "backup/backup_files.h"
 #include "backup/mirror.h"
 #include "backup/run_backup.h"
 #include "platform/os_error.h"
@@ -83,11 +84,14 @@ void run_startup_diagnostic(DbPath& db_path, std::stop_token stop, const Startup
   if (stop.stop_requested()) return;
   auto path = db_path.copy();
   if (!path) return;
+  // What a killed process left half-written: here in the backups folder, whether or not a
+  // backup follows; in the sync folder, by the sync copy of the mirror below.
+  remove_partial_backups(backups_dir(*path));
   auto db = Db::open_file(*path);
   if (!db) return;
-  const Result<std::string> backup = run_backup(*db, *path, false, *options.uploads, stop);
+  const Result<std::string> backup = run_backup(*db, *path, false, *options.uploads, stop, *options.syncs);
   if (stop.stop_requested()) return;
-  const Status mirror = mirror_database(*db, *path, *options.uploads);
+  const Status mirror = mirror_database(*db, *path, *options.uploads, *options.syncs, SyncWait::Landed, stop);
   (void)write_private_file(options.log_path, startup_log_line(backup, mirror));
 }
 

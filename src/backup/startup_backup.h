@@ -4,6 +4,7 @@
 #include <stop_token>
 #include <string>
 
+#include "backup/sync_queue.h"
 #include "backup/upload_queue.h"
 #include "shell/dispatch/db_path.h"
 #include "store/result.h"
@@ -26,11 +27,13 @@ struct StartupBackupOptions {
   std::chrono::milliseconds delay{4000};
   std::string log_path = startup_log_path();
   UploadQueue* uploads = &default_upload_queue();
+  SyncQueue* syncs = &default_sync_queue();
 };
 
 // Body of the start-up backup thread: waits `delay` (ending at once when `stop` is
-// requested), copies the path under the lock, opens the database file itself, runs an
-// unforced backup and a mirror, writes the diagnostic line, closes. Every failure is silent;
+// requested), copies the path under the lock, removes half-written backups that an earlier
+// process left, opens the database file itself, runs an unforced backup and a mirror (each
+// waiting for its sync copy), writes the diagnostic line, closes. Every failure is silent;
 // a poisoned lock or a failed open ends it without a line.
 void run_startup_diagnostic(DbPath& db_path, std::stop_token stop, const StartupBackupOptions& options = {});
 

@@ -1,6 +1,7 @@
 // The program's entry: registers the managed states and the shell's facilities, builds the
 // generated context on a thread of its own and hands the main thread to the event loop.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -46,6 +47,13 @@ int main(int argc, char** argv) {
     return 101;
   }
   const int status = (*app)->run();
+  if ((*app)->work_abandoned()) {
+    // Threads still at work (a stalled copy) would keep the App's destruction waiting: end
+    // here. What they committed is in the database.
+    const int code = (*app)->relaunch_requested() ? brevlin::shell::relaunch(executable) : status;
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   if ((*app)->relaunch_requested()) {
     app->reset();
     return brevlin::shell::relaunch(executable);

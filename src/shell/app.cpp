@@ -14,6 +14,7 @@
 #include "shell/commands/help_address.h"
 #include "platform/os_error.h"
 #include "platform/atomic_file.h"
+#include "platform/run_within.h"
 #include "shell/background_threads.h"
 #include "shell/main_thread.h"
 #include "shell/raise_time.h"
@@ -167,9 +168,14 @@ int App::run() {
   char program[] = "brevlin";
   char* argv[] = {program, nullptr};
   const int status = g_application_run(G_APPLICATION(application_), 1, argv);
-  database_->finish_and_join();
-  workers_->stop_and_join();
-  background_.stop_and_join();
+  // What the page sent last is written and the copies under way may land, within a bound:
+  // a sync folder whose file system stalls must not keep the program from ending. What was
+  // committed is in the database either way; a copy cut short is removed at the next start.
+  work_abandoned_ = !platform::run_within(kQuitWait, [this] {
+    database_->finish_and_join();
+    workers_->stop_and_join();
+    background_.stop_and_join();
+  });
   return status != 0 ? status : exit_code_;
 }
 

@@ -5,6 +5,7 @@
 // otherwise.
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,10 @@
 #include "shell/window_state.h"
 
 namespace brevlin::shell {
+
+// How long quitting waits, after the event loop has ended, for work in progress: the page's
+// last save and the backups and copies under way.
+inline constexpr std::chrono::seconds kQuitWait{5};
 
 class App;
 using SetupHook = std::function<Status(App&)>;
@@ -78,6 +83,9 @@ class App final : public AppHandle, public ShellFacilities {
   int run();
   // After run(): true when the page asked for a relaunch.
   bool relaunch_requested() const { return relaunch_; }
+  // After run(): true when work in progress had not ended within kQuitWait; the program
+  // must then end with std::_Exit, without destroying the App (which would wait for it).
+  bool work_abandoned() const { return work_abandoned_; }
 
   // The managed states; a missing one is a fatal program error.
   DbPath& db_path();
@@ -167,6 +175,7 @@ class App final : public AppHandle, public ShellFacilities {
   WindowGeometry geometry_;  // the window as last seen unmaximized, for the state file
   int exit_code_ = 0;
   bool relaunch_ = false;
+  bool work_abandoned_ = false;
   bool quitting_ = false;
   bool page_saved_for_close_ = false;  // the window's close may go ahead
   std::unique_ptr<PageSaveRequest> page_save_;

@@ -1,6 +1,7 @@
 #include "shell/background_threads.h"
 
 #include "backup/startup_backup.h"
+#include "backup/sync_queue.h"
 #include "backup/upload_queue.h"
 #include "capture/timeline_sampler.h"
 #include "platform/frontmost_x11.h"
@@ -39,6 +40,9 @@ void BackgroundThreads::stop_and_join() {
     startup_backup_.request_stop();
     startup_backup_.join();
   }
+  // The sync copy under way and the one waiting land first; the copies hand on uploads.
+  backup::default_sync_queue().wait_idle();
+  backup::default_sync_queue().stop_and_join();
   backup::default_upload_queue().stop_and_join();
 }
 

@@ -34,9 +34,11 @@ class BackgroundThreads {
   // The capture server's port while it runs (port 0 above binds an ephemeral one).
   std::optional<std::uint16_t> capture_port() const;
 
-  // Asks every thread to stop, ends the capture server's connections, abandons a running
-  // object-store transfer and waits for all of them, so no thread using SQLite, libcurl or
-  // OpenSSL is left. Main thread; a second call does nothing.
+  // Asks every thread to stop, ends the capture server's connections, lets the sync copies
+  // under way and waiting land, abandons a running object-store transfer and waits for all
+  // of them, so no thread using SQLite, libcurl or OpenSSL is left. One thread at a time,
+  // once the event loop has ended (quitting bounds it, see App::run); a second call does
+  // nothing.
   void stop_and_join();
 
  private:

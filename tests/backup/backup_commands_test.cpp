@@ -27,6 +27,7 @@ class BackupCommands : public ::testing::Test {
     context.db_path = &db_path;
     context.opener = &opener;
     context.uploads = &uploads;
+    context.syncs = &syncs;
   }
   InvokeReply call(const std::string& name, Json args = Json::object()) {
     std::optional<InvokeReply> reply;
@@ -44,6 +45,7 @@ class BackupCommands : public ::testing::Test {
   DbPath db_path;
   FakeOpener opener;
   backup::UploadQueue uploads;
+  backup::SyncQueue syncs;
   CommandContext context;
 };
 
@@ -107,11 +109,13 @@ TEST_F(BackupCommands, SaveBacksUpAndMirrorsToTheSyncFolder) {
   auto saved = call("save_db", {{"data", R"({"clients":[{"id":"c1","name":"Acme"}]})"}});
   ASSERT_TRUE(saved.ok) << saved.value;
   EXPECT_EQ(info()["count"], 1);
+  syncs.wait_idle();
   EXPECT_EQ(home.clients_in(sync + "/brevlin.db"), "Acme");
   EXPECT_EQ(testing::sqlite3_cli(sync + "/brevlin.db", "PRAGMA integrity_check;"), "ok");
   // The next save finds a fresh backup and only mirrors.
   ASSERT_TRUE(call("save_db", {{"data", R"({"clients":[{"id":"c1","name":"Initech"}]})"}}).ok);
   EXPECT_EQ(info()["count"], 1);
+  syncs.wait_idle();
   EXPECT_EQ(home.clients_in(sync + "/brevlin.db"), "Initech");
   // A sync folder that cannot be made does not fail the save.
   const std::string file = (home.home.path() / "plain").string();

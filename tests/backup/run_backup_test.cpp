@@ -10,6 +10,7 @@
 #include "backup/snapshot.h"
 #include "backup_fixture.h"
 #include "sqlite_cli.h"
+#include "stall.h"
 
 namespace brevlin {
 namespace {
@@ -43,12 +44,58 @@ TEST_F(RunBackup, FirstRunCreatesTheFolderAndASoundCopyWithTheDatabaseTime) {
   const std::string file = home.backups() + "/" + name;
   EXPECT_EQ(testing::sqlite3_cli(file, "PRAGMA integrity_check;"), "ok");
   EXPECT_EQ(home.clients_in(file), "Acme,Globex");
-  const timespec db_time = testing::mtime_of(home.db_path());
-  const timespec copy_time = testing::mtime_of(file);
-  EXPECT_EQ(copy_time.tv_sec, db_time.tv_sec);
-  EXPECT_EQ(copy_time.tv_nsec, db_time.tv_nsec);
   // Nothing but the backup is left in the folder (no temporary file).
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.backups()), {}), 1);
+}
+
+// A backup is dated by the moment of its snapshot, not by the database file, whose time
+// can be older than what the copy holds (changes still in the write-ahead log): recency and
+// retention sort on that date.
+TEST_F(RunBackup, ABackupIsDatedByItsSnapshot) {
+  home.save_clients({"Acme"});
+  testing::set_mtime(home.db_path(), now_seconds() - 7 * 3600);
+  const auto before = std::chrono::system_clock::now();
+  auto made = run(false);
+  ASSERT_TRUE(made.ok()) << made.error();
+  const auto after = std::chrono::system_clock::now();
+  const timespec dated = testing::mtime_of(home.backups() + "/" + *made);
+  const auto at = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(dated.tv_sec) + std::chrono::nanoseconds(dated.tv_nsec)));
+  EXPECT_GE(at, before);
+  EXPECT_LE(at, after);
+  // So the next unforced run finds a fresh backup.
+  auto next = run(false);
+  ASSERT_TRUE(next.ok()) << next.error();
+  EXPECT_EQ(*next, "skip-recent");
+}
+
+// Two copies of one target: the first has taken its snapshot and stalls before its rename
+// while the database changes and a second copy lands. The stalled one must not put the
+// older state back in place.
+TEST_F(RunBackup, ACopyStalledBeforeItsRenameNeverReplacesANewerOne) {
+  home.save_clients({"v1"});
+  const std::string target = (home.home.path() / "copy.db").string();
+  testing::Stall stall;
+  Status older;
+  std::thread first([&] {
+    Db db = home.open();
+    older = backup::snapshot_database(db, home.db_path(), target, {}, stall.hook());
+  });
+  stall.wait_arrived();
+  home.save_clients({"v2"});
+  {
+    Db db = home.open();
+    ASSERT_TRUE(backup::snapshot_database(db, home.db_path(), target).ok());
+  }
+  EXPECT_EQ(home.clients_in(target), "v2");
+  stall.release();
+  first.join();
+  EXPECT_TRUE(older.ok()) << older.error();
+  EXPECT_EQ(home.clients_in(target), "v2");
+  // Nothing is left of the dropped copy.
+  for (const auto& entry : std::filesystem::directory_iterator(home.home.path())) {
+    EXPECT_NE(entry.path().filename().string().rfind(".copy.db.tmp-", 0), 0u) << entry.path();
+  }
 }
 
 TEST_F(RunBackup, AutomaticBackupsOffOnlyForAJsonFalse) {

@@ -32,7 +32,7 @@ export function BackupsCard({ ns }: { ns: NativeSettings }) {
         <button type="button" className="btn sm primary" onClick={() => void ns.applyFolderSync()}>
           Apply folder sync
         </button>
-        <button type="button" className="btn sm" onClick={() => void ns.backUpNow()}>
+        <button type="button" className="btn sm" disabled={ns.backupRunning} onClick={() => void ns.backUpNow()}>
           Back up now
         </button>
         <button type="button" className="btn sm" onClick={ns.openBackupsFolder}>

@@ -269,6 +269,31 @@ describe('SettingsView: native settings', () => {
     expect(bridge!.callsOf('backup_info')).toHaveLength(2);
   });
 
+  it.each([
+    ['succeeds', true],
+    ['fails', false],
+  ])('keeps Back up now off while its backup runs, and on again once it %s', async (_, succeeds) => {
+    harness.seed(dataSet());
+    let finish: () => void = () => undefined;
+    await mount({
+      backup_info: () => JSON.stringify(storedInfo),
+      backup_now: () =>
+        new Promise<string>((resolve, reject) => {
+          finish = () => (succeeds ? resolve('brevlin-backup-1.db') : reject('No space left on device (os error 28)'));
+        }),
+    });
+    const button = screen.getByRole('button', { name: 'Back up now' }) as HTMLButtonElement;
+    fireEvent.click(button);
+    await settled();
+    expect(button.disabled).toBe(true);
+    fireEvent.click(button);
+    expect(bridge!.callsOf('backup_now')).toHaveLength(1);
+    finish();
+    await settled();
+    expect(button.disabled).toBe(false);
+    expect(harness.toasts).toEqual(succeeds ? ['Backup created.'] : []);
+  });
+
   it('cuts a test mail failure to 140 characters and says where alerts go', async () => {
     harness.seed(dataSet());
     await mount({

@@ -29,6 +29,7 @@ export interface NativeSettings {
   setMail: (change: Partial<MailForm>) => void;
   r2Running: boolean;
   mailRunning: boolean;
+  backupRunning: boolean;
   confirmRestore: string | null;
   setConfirmRestore: (name: string | null) => void;
   reloadBackupInfo: () => Promise<void>;
@@ -51,6 +52,7 @@ export function useNativeSettings(native: boolean): NativeSettings {
   const [mail, setMailState] = useState<MailForm>(emptyMailForm);
   const [r2Running, setR2Running] = useState(false);
   const [mailRunning, setMailRunning] = useState(false);
+  const [backupRunning, setBackupRunning] = useState(false);
   const [confirmRestore, setConfirmRestore] = useState<string | null>(null);
   // Whether a reply has filled the form, and whether the user typed into a password field
   // since: only then does a save send that field (see PasswordState).
@@ -138,8 +140,14 @@ export function useNativeSettings(native: boolean): NativeSettings {
     showToast('Sync settings saved.');
   };
 
+  // The button stays off while its backup runs, so quick presses start no second copy.
   const backUpNow = async () => {
-    await invokeNative('backup_now');
+    setBackupRunning(true);
+    try {
+      await invokeNative('backup_now');
+    } finally {
+      if (mounted.current) setBackupRunning(false);
+    }
     await reloadBackupInfo();
     showToast('Backup created.');
   };
@@ -174,6 +182,7 @@ export function useNativeSettings(native: boolean): NativeSettings {
     setMail,
     r2Running,
     mailRunning,
+    backupRunning,
     confirmRestore,
     setConfirmRestore,
     reloadBackupInfo,

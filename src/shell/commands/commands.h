@@ -9,9 +9,10 @@ namespace brevlin {
 // Starts the context's opener on `target` without waiting: null once started, else the
 // system's error text. Shared by the bodies that open files, folders and addresses.
 Result<Json> open_with_platform(CommandCall& call, const std::string& target);
-// The upload queue and request options of the call's context, or the program's defaults;
-// the options carry the call's stop token.
+// The upload queue, sync queue and request options of the call's context, or the program's
+// defaults; the options carry the call's stop token.
 backup::UploadQueue& upload_queue(CommandCall& call);
+backup::SyncQueue& sync_queue(CommandCall& call);
 backup::PutOptions put_options(CommandCall& call);
 
 // The Meta with the secrets merged, read on the call's path over a connection of its own

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backup/put_object.h"
+#include "backup/sync_queue.h"
 #include "backup/upload_queue.h"
 #include "shell/dispatch/db_path.h"
 #include "shell/dispatch/tray_state.h"
@@ -41,6 +42,8 @@ struct CommandContext {
   // Where mirrors hand their uploads and how test_r2 sends its request; null: the program's
   // queue and the real endpoints. Only tests set them (to reach a loopback server).
   backup::UploadQueue* uploads = nullptr;
+  // Where mirrors hand their sync copies; null: the program's queue. Only tests set it.
+  backup::SyncQueue* syncs = nullptr;
   const backup::PutOptions* put_options = nullptr;
 };
 
