@@ -124,7 +124,11 @@ TEST_F(RunBackup, RecencyRuleAtTheSixHourEdge) {
   };
   for (const Case c : {Case{21599, true}, Case{21600, false}, Case{-60, true}, Case{30, true}, Case{90000, false}}) {
     std::filesystem::remove_all(home.backups());
-    home.place_backup("brevlin-backup-1.db", now_seconds() - c.age);
+    // Dated to the nanosecond, so the age is the case's plus only the run's own time, not
+    // plus the part of a second that had passed when the whole seconds were read.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    home.place_backup("brevlin-backup-1.db", now.tv_sec - c.age, now.tv_nsec);
     auto result = run(false);
     ASSERT_TRUE(result.ok()) << result.error();
     if (c.skips) {
