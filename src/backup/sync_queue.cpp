@@ -1,7 +1,6 @@
 #include "backup/sync_queue.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "backup/mirror.h"
 #include "backup/partial_copies.h"
@@ -37,88 +36,31 @@ Status SyncOutcome::wait(std::stop_token stop) {
   return *outcome_;
 }
 
-SyncQueue::SyncQueue(std::function<void()> before_rename) : before_rename_(std::move(before_rename)) {}
-
-SyncQueue::~SyncQueue() { stop_and_join(); }
+SyncQueue::SyncQueue(std::function<void()> before_rename)
+    : before_rename_(std::move(before_rename)),
+      queue_([this](Pending& pending, std::stop_token stop) { copy(pending, stop); },
+             // A waiting request is covered by the newer one: its callers get that copy's outcome.
+             [](Pending& newer, Pending&& older) {
+               newer.outcomes.insert(newer.outcomes.begin(), older.outcomes.begin(), older.outcomes.end());
+               newer.awaited = newer.awaited || older.awaited;
+             },
+             [](Pending&& lost, const std::string& why) {
+               for (auto& outcome : lost.outcomes) outcome->settle(fail(why));
+             }) {}
 
 std::shared_ptr<SyncOutcome> SyncQueue::submit(SyncJob job, bool awaited) {
   auto outcome = std::make_shared<SyncOutcome>();
-  std::unique_lock lock(mutex_);
-  if (stopped_) {
-    lock.unlock();
-    outcome->settle(fail(kStopped));
-    return outcome;
-  }
-  // A waiting request is covered by this newer one: its callers get this copy's outcome.
-  Pending next{std::move(job), {}, awaited};
-  if (waiting_) {
-    next.outcomes = std::move(waiting_->outcomes);
-    next.awaited = next.awaited || waiting_->awaited;
-  }
-  next.outcomes.push_back(outcome);
-  waiting_ = std::move(next);
-  if (!thread_.joinable()) {
-    try {
-      thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
-    } catch (const std::system_error& e) {
-      Pending dropped = std::move(*waiting_);
-      waiting_.reset();
-      lock.unlock();
-      for (auto& each : dropped.outcomes) each->settle(fail(std::string("cannot start the sync thread: ") + e.what()));
-      return outcome;
-    }
-  }
-  changed_.notify_all();
+  queue_.submit({std::move(job), {outcome}, awaited});
   return outcome;
 }
 
-void SyncQueue::run(std::stop_token stop) {
-  for (;;) {
-    Pending pending;
-    {
-      std::unique_lock lock(mutex_);
-      if (!changed_.wait(lock, stop, [&] { return waiting_.has_value(); })) return;
-      pending = std::move(*waiting_);
-      waiting_.reset();
-      busy_ = true;
-    }
-    const Status copied = copy_to_folder(pending.job, stop, before_rename_);
-    if (copied && pending.job.upload && pending.job.uploads != nullptr) pending.job.uploads->submit(*pending.job.upload);
-    if (!copied && !pending.awaited && !stop.stop_requested()) {
-      std::fprintf(stderr, "sync folder copy failed: %s\n", copied.error().c_str());
-    }
-    for (auto& outcome : pending.outcomes) outcome->settle(copied);
-    {
-      std::lock_guard lock(mutex_);
-      busy_ = false;
-    }
-    changed_.notify_all();
+void SyncQueue::copy(Pending& pending, std::stop_token stop) {
+  const Status copied = copy_to_folder(pending.job, stop, before_rename_);
+  if (copied && pending.job.upload && pending.job.uploads != nullptr) pending.job.uploads->submit(*pending.job.upload);
+  if (!copied && !pending.awaited && !stop.stop_requested()) {
+    std::fprintf(stderr, "sync folder copy failed: %s\n", copied.error().c_str());
   }
-}
-
-void SyncQueue::wait_idle() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return stopped_ || (!busy_ && !waiting_); });
-}
-
-void SyncQueue::stop_and_join() {
-  std::jthread thread;
-  std::optional<Pending> dropped;
-  {
-    std::lock_guard lock(mutex_);
-    stopped_ = true;
-    dropped = std::move(waiting_);
-    waiting_.reset();
-    thread = std::move(thread_);
-  }
-  changed_.notify_all();
-  if (dropped) {
-    for (auto& outcome : dropped->outcomes) outcome->settle(fail(kStopped));
-  }
-  if (thread.joinable()) {
-    thread.request_stop();
-    thread.join();
-  }
+  for (auto& outcome : pending.outcomes) outcome->settle(copied);
 }
 
 SyncQueue& default_sync_queue() {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "backup/newest_only_queue.h"
 #include "backup/upload_queue.h"
 #include "store/result.h"
 
@@ -45,7 +45,6 @@ class SyncQueue {
  public:
   // `before_rename` reaches every copy's snapshot (tests stall copies with it).
   explicit SyncQueue(std::function<void()> before_rename = {});
-  ~SyncQueue();  // stop_and_join()
   SyncQueue(const SyncQueue&) = delete;
   SyncQueue& operator=(const SyncQueue&) = delete;
 
@@ -54,26 +53,23 @@ class SyncQueue {
   // outcome is "stopped" at once. Starts the copier thread on first use.
   std::shared_ptr<SyncOutcome> submit(SyncJob job, bool awaited);
   // Waits until no copy runs or waits.
-  void wait_idle();
+  void wait_idle() { queue_.wait_idle(); }
   // Ends the running copy (its temporary file is removed), settles a waiting one as
-  // "stopped", joins the thread; later submits are settled as "stopped". Idempotent.
-  void stop_and_join();
+  // "stopped", joins the thread; later submits are settled as "stopped". Idempotent; also at
+  // destruction.
+  void stop_and_join() { queue_.stop_and_join(); }
 
  private:
+  // A copy and everyone waiting for it: the callers of the requests it took the place of.
   struct Pending {
     SyncJob job;
     std::vector<std::shared_ptr<SyncOutcome>> outcomes;
     bool awaited = false;
   };
-  void run(std::stop_token stop);
+  void copy(Pending& pending, std::stop_token stop);
 
   std::function<void()> before_rename_;
-  std::mutex mutex_;
-  std::condition_variable_any changed_;
-  std::optional<Pending> waiting_;  // guarded by mutex_
-  bool busy_ = false;               // guarded by mutex_
-  bool stopped_ = false;            // guarded by mutex_
-  std::jthread thread_;             // started under mutex_
+  NewestOnlyQueue<Pending> queue_;  // last: joined before before_rename_ goes
 };
 
 // The program's queue, used by every mirror; drained and stopped at exit with the other

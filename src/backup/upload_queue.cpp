@@ -32,65 +32,12 @@ Status upload_database_copy(const UploadJob& job, const PutOptions& options) {
                     options);
 }
 
-UploadQueue::UploadQueue(PutOptions options) : options_(std::move(options)) {}
-
-UploadQueue::~UploadQueue() { stop_and_join(); }
-
-void UploadQueue::submit(UploadJob job) {
-  std::lock_guard lock(mutex_);
-  if (stopped_) return;
-  waiting_ = std::move(job);
-  if (!thread_.joinable()) {
-    try {
-      thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
-    } catch (const std::system_error&) {
-      waiting_.reset();  // no thread, no upload: the next mirror tries again
-      return;
-    }
-  }
-  changed_.notify_all();
-}
-
-void UploadQueue::run(std::stop_token stop) {
-  PutOptions options = options_;
-  options.stop = stop;
-  for (;;) {
-    UploadJob job;
-    {
-      std::unique_lock lock(mutex_);
-      if (!changed_.wait(lock, stop, [&] { return waiting_.has_value(); })) return;
-      job = std::move(*waiting_);
-      waiting_.reset();
-      busy_ = true;
-    }
-    (void)upload_database_copy(job, options);  // dropped: the next save uploads again
-    {
-      std::lock_guard lock(mutex_);
-      busy_ = false;
-    }
-    changed_.notify_all();
-  }
-}
-
-void UploadQueue::wait_idle() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return stopped_ || (!busy_ && !waiting_); });
-}
-
-void UploadQueue::stop_and_join() {
-  std::jthread thread;
-  {
-    std::lock_guard lock(mutex_);
-    stopped_ = true;
-    waiting_.reset();
-    thread = std::move(thread_);
-  }
-  changed_.notify_all();
-  if (thread.joinable()) {
-    thread.request_stop();
-    thread.join();
-  }
-}
+UploadQueue::UploadQueue(PutOptions options)
+    : options_(std::move(options)), queue_([this](UploadJob& job, std::stop_token stop) {
+        PutOptions with_stop = options_;
+        with_stop.stop = stop;
+        (void)upload_database_copy(job, with_stop);  // dropped: the next save uploads again
+      }) {}
 
 UploadQueue& default_upload_queue() {
   static UploadQueue queue;

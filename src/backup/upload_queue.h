@@ -3,13 +3,9 @@
 // and at most one waiting; a newer job replaces the one still waiting, so an older copy can
 // never land in the bucket after a newer one. Each upload sends a consistent snapshot of the
 // database taken when the upload starts, not the live file.
-#include <condition_variable>
-#include <mutex>
-#include <optional>
-#include <stop_token>
 #include <string>
-#include <thread>
 
+#include "backup/newest_only_queue.h"
 #include "backup/put_object.h"
 #include "store/result.h"
 
@@ -33,28 +29,20 @@ class UploadQueue {
   // `options` reach every put_object of this queue (tests point them at a loopback server);
   // their stop token is replaced by the queue's own.
   explicit UploadQueue(PutOptions options = {});
-  ~UploadQueue();  // stop_and_join()
   UploadQueue(const UploadQueue&) = delete;
   UploadQueue& operator=(const UploadQueue&) = delete;
 
   // Any thread; never waits for the network. Starts the uploader thread on first use.
-  void submit(UploadJob job);
+  void submit(UploadJob job) { queue_.submit(std::move(job)); }
   // Waits until no upload runs or waits. For callers that must know the last one is done.
-  void wait_idle();
+  void wait_idle() { queue_.wait_idle(); }
   // Abandons the running upload (its transfer ends at once), drops a waiting one, joins the
-  // thread; later submits are dropped. Idempotent.
-  void stop_and_join();
+  // thread; later submits are dropped. Idempotent; also at destruction.
+  void stop_and_join() { queue_.stop_and_join(); }
 
  private:
-  void run(std::stop_token stop);
-
   PutOptions options_;
-  std::mutex mutex_;
-  std::condition_variable_any changed_;
-  std::optional<UploadJob> waiting_;  // guarded by mutex_
-  bool busy_ = false;                 // guarded by mutex_
-  bool stopped_ = false;              // guarded by mutex_
-  std::jthread thread_;               // started under mutex_
+  NewestOnlyQueue<UploadJob> queue_;  // last: joined before options_ goes
 };
 
 // The program's queue, used by every mirror; stopped at exit with the other threads.

@@ -30,10 +30,7 @@ class BackupCommands : public ::testing::Test {
     context.syncs = &syncs;
   }
   InvokeReply call(const std::string& name, Json args = Json::object()) {
-    std::optional<InvokeReply> reply;
-    EXPECT_TRUE(dispatch_command(command_table(), context, {name, std::move(args)},
-                                 [&](InvokeReply r) { reply = std::move(r); }));
-    return reply.value_or(InvokeReply{false, Json("no reply")});
+    return testing::call_command(context, name, std::move(args));
   }
   Json info() {
     auto reply = call("backup_info");

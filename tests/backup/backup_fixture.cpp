@@ -54,6 +54,14 @@ std::vector<std::string> BackupHome::backup_names() const {
   return names;
 }
 
+InvokeReply call_command(CommandContext& context, const std::string& name, Json args) {
+  std::optional<InvokeReply> reply;
+  if (!dispatch_command(command_table(), context, {name, std::move(args)}, [&](InvokeReply r) { reply = std::move(r); })) {
+    return {false, Json("not dispatched")};
+  }
+  return reply.value_or(InvokeReply{false, Json("no reply")});
+}
+
 void set_mtime(const std::string& path, std::int64_t secs, long nsec) {
   const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(secs), nsec}};
   if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("utimensat " + path);

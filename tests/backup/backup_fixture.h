@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backup/backup_files.h"
+#include "shell/dispatch/dispatch.h"
 #include "store/db.h"
 #include "store/json.h"
 #include "support/temp_home.h"
@@ -33,6 +34,9 @@ class BackupHome {
  private:
   std::string db_path_;
 };
+
+// Dispatches one command with `context` on this thread and returns its reply.
+InvokeReply call_command(CommandContext& context, const std::string& name, Json args = Json::object());
 
 void set_mtime(const std::string& path, std::int64_t secs, long nsec = 0);
 timespec mtime_of(const std::string& path);

@@ -36,10 +36,7 @@ class SyncCopy : public ::testing::Test {
     syncs.stop_and_join();
   }
   InvokeReply call(const std::string& name, Json args = Json::object()) {
-    std::optional<InvokeReply> reply;
-    EXPECT_TRUE(dispatch_command(command_table(), context, {name, std::move(args)},
-                                 [&](InvokeReply r) { reply = std::move(r); }));
-    return reply.value_or(InvokeReply{false, Json("no reply")});
+    return testing::call_command(context, name, std::move(args));
   }
   static Json clients(const char* name) {
     return {{"data", to_json_text({{"clients", Json::array({{{"id", "c1"}, {"name", name}}})}})}};
