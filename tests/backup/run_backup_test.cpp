@@ -28,7 +28,7 @@ class RunBackup : public ::testing::Test {
   backup::UploadQueue uploads;
 };
 
-TEST_F(RunBackup, FirstRunCreatesTheFolderAndASoundCopyWithTheDatabaseTime) {
+TEST_F(RunBackup, FirstRunCreatesTheFolderAndASoundCopy) {
   home.save_clients({"Acme", "Globex"});
   ASSERT_FALSE(std::filesystem::exists(home.backups()));
   const auto before = now_seconds();
