@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -126,6 +130,34 @@ TEST_F(PartialCopies, ACopyStalledBeforeItsRenameSurvivesASweepAndLands) {
   ASSERT_TRUE(stalled_copy.ok()) << stalled_copy.error();
   EXPECT_FALSE(std::filesystem::exists(temps[0]));
   EXPECT_EQ(home.clients_in(sync + "/brevlin.db"), "Acme");
+}
+
+// Another process's copy: kept while that process writes it, removed once it was killed.
+TEST_F(PartialCopies, ACopyOfAnotherProcessIsKeptWhileItLivesAndRemovedOnceItWasKilled) {
+  std::filesystem::create_directories(home.backups());
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto partial = backup::PartialCopy::create_beside(home.backups() + "/brevlin-backup-9.db");
+    const std::string path = partial.ok() ? partial->path() : std::string();
+    (void)!::write(ready[1], path.data(), path.size());
+    ::close(ready[1]);
+    for (;;) ::pause();  // writing, until killed
+  }
+  ::close(ready[1]);
+  char buffer[4096];
+  const ssize_t length = ::read(ready[0], buffer, sizeof buffer);
+  ::close(ready[0]);
+  const std::string path(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  ASSERT_FALSE(path.empty());
+  backup::remove_partial_backups(home.backups());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  backup::remove_partial_backups(home.backups());
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace
