@@ -12,7 +12,8 @@ namespace brevlin {
 // is ever removed). SecretsFile is rewritten on every call, then the Meta row; the whole
 // read-modify-write is one immediate transaction, so a capture-server token write is never lost.
 // Errors: the JSON reader's text; "meta must be a JSON object" (nothing written); the system's
-// text when SecretsFile cannot be written (Meta row untouched); SQLite's text.
+// text when SecretsFile cannot be written (Meta row untouched); SQLite's text when the Meta row
+// or the commit fails (SecretsFile then holds the passwords it held before).
 // Caller holds the lock of brevlin::DbPath.
 Status save_meta(Db& db, std::string_view data);
 

@@ -185,6 +185,68 @@ TEST_F(MetaTest, SecretsFileIsNarrowedAndReplacedWhole) {
   }
 }
 
+// A failure the Meta row meets after SecretsFile was rewritten: of the row's statement or of the
+// commit. Each is set up on the connection save_meta is given.
+struct FailedMetaRow {
+  const char* name;
+  void (*inject)(Db& db);
+  const char* error;  // SQLite's text
+};
+void PrintTo(const FailedMetaRow& failure, std::ostream* out) { *out << failure.name; }
+
+class SaveMetaWithAFailedRow : public MetaTest, public ::testing::WithParamInterface<FailedMetaRow> {
+ protected:
+  std::vector<std::string> brevlin_files() const {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(home.brevlin_dir())) {
+      const std::string name = item.path().filename().string();
+      if (name.rfind("timesheet.db", 0) != 0) names.push_back(name);
+    }
+    return names;
+  }
+  Status save_failing(const std::string& data) {
+    Db db = open();
+    GetParam().inject(db);
+    return save_meta(db, data);
+  }
+};
+
+TEST_P(SaveMetaWithAFailedRow, ReportsTheErrorAndKeepsThePasswordsTheFileHeld) {
+  // No SecretsFile yet: none is left behind.
+  store_meta_row(R"({"autoBackup":true,"syncFolder":"/a"})");
+  auto first = save_failing(R"({"smtpPass":"new","syncFolder":"/b"})");
+  ASSERT_FALSE(first.ok());
+  EXPECT_EQ(first.error(), GetParam().error);
+  EXPECT_EQ(brevlin_files(), std::vector<std::string>{});
+  EXPECT_EQ(meta_row(), R"({"autoBackup":true,"syncFolder":"/a"})");
+
+  // A SecretsFile with a password, and one still in the Meta row: both stay as they were.
+  ASSERT_TRUE(write_secrets({{"smtpPass", "old"}}).ok());
+  store_meta_row(R"({"autoBackup":true,"r2Secret":"stray"})");
+  auto second = save_failing(R"({"smtpPass":"new","r2Secret":null})");
+  ASSERT_FALSE(second.ok());
+  EXPECT_EQ(second.error(), GetParam().error);
+  EXPECT_EQ(read_secrets_file(), R"({"smtpPass":"old"})");
+  EXPECT_EQ(mode_of(secrets_file()), 0600u);
+  EXPECT_EQ(brevlin_files(), std::vector<std::string>{".secrets.json"});
+  EXPECT_EQ(meta_row(), R"({"autoBackup":true,"r2Secret":"stray"})");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SaveMetaWithAFailedRow,
+    ::testing::Values(
+        FailedMetaRow{"Commit",
+                      [](Db& db) { sqlite3_commit_hook(db.raw(), [](void*) { return 1; }, nullptr); },
+                      "constraint failed"},
+        FailedMetaRow{"RowWrite",
+                      [](Db& db) {
+                        ASSERT_TRUE(db.exec("CREATE TEMP TRIGGER refuse_meta BEFORE INSERT ON main.kv BEGIN "
+                                            "SELECT RAISE(ABORT, 'meta refused'); END;")
+                                        .ok());
+                      },
+                      "meta refused"}),
+    [](const ::testing::TestParamInfo<FailedMetaRow>& failure) { return std::string(failure.param.name); });
+
 TEST_F(MetaTest, SecretsFileThatIsNotAnObjectReadsAsEmpty) {
   std::filesystem::create_directories(home.brevlin_dir());
   for (const char* text : {"[1]", "not json", "\xff\xfe"}) {
