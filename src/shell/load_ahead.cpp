@@ -22,9 +22,9 @@ void LoadAhead::read(DbPath& path, const ReplyShaper& shape) {
   // Taken first: a commit while the text is read then sends the page's call to a load of
   // its own, as one after it does.
   const auto version = first_integer(*db, kDataVersion);
-  // The load forgets the capture journal's rows it holds, before the page has them. That is
-  // sound while they stay in the file: a reply dropped here sends the page's call to a load
-  // of its own, which reads them again.
+  // The capture journal's rows this reply holds are handed out under its generation, but stay
+  // journaled until a save of the page's shows it took a reply that held them: a reply
+  // dropped here is never taken.
   auto text = load_db_text(*db);
   if (!text || !version) return;
   Json reply(std::move(*text));

@@ -9,17 +9,34 @@ CaptureJournal& CaptureJournal::instance() {
 
 void CaptureJournal::note_inserted(const std::string& collection, const std::string& id) {
   std::lock_guard lock(mutex_);
-  keys_.emplace(collection, id);
+  // An id used again (after a restore took the older row away) is a new row the UI lacks.
+  rows_.insert_or_assign(Key{collection, id}, std::nullopt);
 }
 
-std::set<CaptureJournal::Key> CaptureJournal::snapshot() const {
+CaptureJournal::Rows CaptureJournal::snapshot() const {
   std::lock_guard lock(mutex_);
-  return keys_;
+  return rows_;
+}
+
+std::uint64_t CaptureJournal::hand_out(const std::vector<Key>& keys) {
+  std::lock_guard lock(mutex_);
+  const std::uint64_t generation = ++last_generation_;
+  for (const auto& key : keys) {
+    const auto row = rows_.find(key);
+    if (row != rows_.end() && !row->second) row->second = generation;
+  }
+  return generation;
 }
 
 void CaptureJournal::forget(const Key& key) {
   std::lock_guard lock(mutex_);
-  keys_.erase(key);
+  rows_.erase(key);
+}
+
+bool CaptureJournal::deletable(const Rows& rows, const Key& key, std::optional<std::uint64_t> adopted) {
+  const auto row = rows.find(key);
+  if (row == rows.end()) return true;
+  return adopted && row->second && *row->second <= *adopted;
 }
 
 }  // namespace brevlin

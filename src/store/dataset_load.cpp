@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "store/canonical_json.h"
@@ -37,19 +37,21 @@ std::size_t file_size_hint(Db& db) {
 }
 
 // Writes the reply object's members in byte-wise key order. Records arrive grouped and sorted
-// by collection name (sort_for_load); "settings" is slotted in among them.
+// by collection name (sort_for_load); the other members ("settings", kLoadGenerationMember)
+// are slotted in among them.
 class ReplyWriter {
  public:
-  explicit ReplyWriter(std::optional<std::string> settings) : settings_(std::move(settings)) { out_ = "{"; }
+  explicit ReplyWriter(std::map<std::string, std::string> members) : members_(std::move(members)) { out_ = "{"; }
 
   void reserve(std::size_t bytes) { out_.reserve(bytes); }
 
   void add(std::string_view collection, std::string_view record) {
     if (!open_ || collection != current_) {
       if (open_) out_ += ']';
-      if (settings_ && std::string_view("settings") < collection) emit_settings();
-      // A collection named "settings" takes the key's place, as a later key would in an object.
-      if (collection == "settings") settings_.reset();
+      emit_members_before(collection);
+      // A collection of a member's name takes the member's place, as a later key would in an
+      // object.
+      members_.erase(std::string(collection));
       member_name(collection);
       out_ += '[';
       current_.assign(collection);
@@ -62,7 +64,7 @@ class ReplyWriter {
 
   std::string finish() && {
     if (open_) out_ += ']';
-    if (settings_) emit_settings();
+    for (const auto& [name, text] : members_) emit_member(name, text);
     out_ += '}';
     return std::move(out_);
   }
@@ -74,13 +76,18 @@ class ReplyWriter {
     out_ += to_json_text(Json(std::string(name)));
     out_ += ':';
   }
-  void emit_settings() {
-    member_name("settings");
-    out_ += *settings_;
-    settings_.reset();
+  void emit_member(std::string_view name, std::string_view text) {
+    member_name(name);
+    out_ += text;
+  }
+  void emit_members_before(std::string_view collection) {
+    while (!members_.empty() && std::string_view(members_.begin()->first) < collection) {
+      emit_member(members_.begin()->first, members_.begin()->second);
+      members_.erase(members_.begin());
+    }
   }
 
-  std::optional<std::string> settings_;
+  std::map<std::string, std::string> members_;  // by name, byte-wise
   std::string out_;
   std::string current_;
   bool open_ = false;
@@ -112,7 +119,7 @@ Result<Gathered> gather_records(Db& db, std::vector<CaptureJournal::Key>& delive
   if (!stmt) return fail(stmt.error());
   std::string scratch;
   std::size_t last = 0;
-  std::set<CaptureJournal::Key> journal;
+  CaptureJournal::Rows journal;
   for (bool first = true;; first = false) {
     auto row = stmt->step();
     // The first step fixes what this scan sees. The capture server notes a row before it
@@ -168,19 +175,22 @@ void sort_for_load(Gathered& gathered) {
 
 Result<std::string> load_dataset(Db& db) {
   move_stored_stray_passwords(db);
-  ReplyWriter reply(settings_text(db));
+  std::map<std::string, std::string> members;
+  if (auto settings = settings_text(db)) members.emplace("settings", std::move(*settings));
 
   std::vector<CaptureJournal::Key> delivered;
   auto gathered = gather_records(db, delivered);
   if (!gathered) return fail(gathered.error());
   sort_for_load(*gathered);
+  if (!delivered.empty()) {
+    members.emplace(kLoadGenerationMember, std::to_string(CaptureJournal::instance().hand_out(delivered)));
+  }
 
+  ReplyWriter reply(std::move(members));
   reply.reserve(gathered->text.size() + 1024);
   const std::string_view text = gathered->text;
   for (const auto& row : gathered->rows) reply.add(gathered->names[row.collection], text.substr(row.offset, row.size));
-  std::string result = std::move(reply).finish();
-  for (const auto& key : delivered) CaptureJournal::instance().forget(key);
-  return result;
+  return std::move(reply).finish();
 }
 
 }  // namespace brevlin

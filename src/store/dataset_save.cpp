@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,11 +25,20 @@ struct IncomingRow {
 };
 
 // What the data set asks the database to hold: the settings text and, per saved collection,
-// its rows in array order.
+// its rows in array order; and the generation of the last load reply the UI took, when the
+// data names one (a member that is no whole number names none).
 struct Incoming {
   std::string settings;
   std::array<std::vector<IncomingRow>, kSavedCollections.size()> collections;
+  std::optional<std::uint64_t> generation;
 };
+
+std::optional<std::uint64_t> generation_text(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
 
 // The general road: parse, then serialise each record with sorted keys. A lone surrogate
 // (a note cut inside an emoji) is kept as U+FFFD rather than refusing every save from then on.
@@ -41,6 +50,8 @@ Result<Incoming> incoming_parsed(std::string_view text) {
   Incoming incoming;
   const auto settings = data.find("settings");
   incoming.settings = to_json_text(settings == data.end() ? Json() : *settings);
+  const auto generation = data.find(kLoadGenerationMember);
+  if (generation != data.end() && generation->is_number_unsigned()) incoming.generation = generation->get<std::uint64_t>();
   for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
     const auto list = data.find(kSavedCollections[c]);
     if (list == data.end() || !list->is_array()) continue;
@@ -81,6 +92,7 @@ std::optional<Incoming> incoming_presorted(std::string_view text) {
   } else {
     incoming.settings = "null";
   }
+  if (const JsonMember* generation = find(top, kLoadGenerationMember)) incoming.generation = generation_text(generation->value);
   std::vector<std::string_view> records;
   std::vector<JsonMember> fields;
   for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
@@ -131,11 +143,11 @@ std::optional<std::size_t> saved_collection_index(std::string_view name) {
 }
 
 // Decides how to bring every saved collection to exactly `incoming` (plus the journaled rows it
-// lacks), comparing each stored row's text in SQLite's buffer: one pass over the items table in
+// lacks that the UI is not known to hold), comparing each stored row's text in SQLite's buffer: one pass over the items table in
 // storage order, since reading each collection through the key's index costs a lookup of the
 // table row per record. Of a repeated incoming id the first is matched and the rest are
 // inserted, so SQLite refuses the repeat with its own unique-constraint message.
-Result<SaveWrites> plan_writes(Db& db, const Incoming& incoming, const std::set<CaptureJournal::Key>& journal) {
+Result<SaveWrites> plan_writes(Db& db, const Incoming& incoming, const CaptureJournal::Rows& journal) {
   SaveWrites writes;
   for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
     const auto& rows = incoming.collections[c];
@@ -173,8 +185,11 @@ Result<SaveWrites> plan_writes(Db& db, const Incoming& incoming, const std::set<
       }
       continue;
     }
-    // Inserted by the capture server and not yet seen by the UI: not the UI's to delete.
-    if (text_id && journal.count({std::string(kSavedCollections[c]), std::string(id)}) != 0) continue;
+    // Inserted by the capture server and not known to have reached the UI: not the UI's to delete.
+    if (text_id && !CaptureJournal::deletable(journal, {std::string(kSavedCollections[c]), std::string(id)},
+                                              incoming.generation)) {
+      continue;
+    }
     plan.deletes.push_back(rowid);
   }
   return writes;
@@ -211,7 +226,7 @@ Status save_dataset(Db& db, std::string_view data) {
   Result<Incoming> incoming = presorted ? Result<Incoming>(std::move(*presorted)) : incoming_parsed(data);
   if (!incoming) return fail(incoming.error());
 
-  std::set<CaptureJournal::Key> journal;
+  CaptureJournal::Rows journal;
   Status saved = in_immediate_transaction(db, [&]() -> Status {
     // Taken under the write lock, so no capture insert commits while the save decides.
     journal = CaptureJournal::instance().snapshot();
@@ -226,12 +241,16 @@ Status save_dataset(Db& db, std::string_view data) {
   });
   if (!saved) return saved;
 
-  // The UI's data set now holds these rows; a later save without them deletes them.
+  // The UI's data set now holds the rows it carried, and those it lacked that this save
+  // deleted are gone: a later save without either is a deletion.
   for (std::size_t c = 0; c < kSavedCollections.size(); ++c) {
     for (const auto& row : incoming->collections[c]) {
       CaptureJournal::Key key{std::string(kSavedCollections[c]), row.id};
       if (journal.count(key) != 0) CaptureJournal::instance().forget(key);
     }
+  }
+  for (const auto& [key, handed] : journal) {
+    if (CaptureJournal::deletable(journal, key, incoming->generation)) CaptureJournal::instance().forget(key);
   }
   return {};
 }

@@ -126,7 +126,7 @@ std::string signature_of(const TimelineRows& timeline) {
 Result<std::map<std::string, std::string>> read_companion_rows(Db& db, std::vector<CaptureJournal::Key>& delivered) {
   std::map<std::string, std::string> arrays;
   std::string scratch;
-  for (const auto& key : CaptureJournal::instance().snapshot()) {
+  for (const auto& [key, handed] : CaptureJournal::instance().snapshot()) {
     if (std::find(kCompanionCollections.begin(), kCompanionCollections.end(), key.first) == kCompanionCollections.end()) {
       continue;
     }
@@ -172,6 +172,9 @@ Result<std::string> load_timeline_since(Db& db, std::string_view known) {
     (*members)["timelineSignature"] = to_json_text(Json(stored));
     if (since) (*members)["timelineSince"] = to_json_text(Json(*since));
   }
+  if (!delivered.empty()) {
+    (*members)[kLoadGenerationMember] = std::to_string(CaptureJournal::instance().hand_out(delivered));
+  }
   std::string reply = "{";
   for (const auto& [name, value] : *members) {
     if (reply.size() > 1) reply += ',';
@@ -180,7 +183,6 @@ Result<std::string> load_timeline_since(Db& db, std::string_view known) {
     reply += value;
   }
   reply += '}';
-  for (const auto& key : delivered) CaptureJournal::instance().forget(key);
   return reply;
 }
 

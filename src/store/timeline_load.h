@@ -20,9 +20,9 @@ namespace brevlin {
 //    The signature is the page's over the records it keeps (the objects): their count, ":",
 //    and the latest numeric `endedAt` among them (0 when none is later, and for no records),
 //    written as the page writes numbers. An unchanged timeline thus costs a few bytes;
-//  - "clients", "entries", "projects": the rows the capture server inserted that no load has
-//    handed to the UI yet, each key only when it has a record. They are forgotten by the
-//    capture journal once the text is built, as load_db forgets them.
+//  - "clients", "entries", "projects": the rows of the capture journal (those the UI is not
+//    yet known to hold), each key only when it has a record, and then kLoadGenerationMember
+//    with the generation they are handed out under, as load_db does.
 // Records whose text is not JSON are left out. Errors: SQLite's text; kUnreadableItemsRow for
 // a row that cannot be read as text. Caller holds the lock of DbPath.
 Result<std::string> load_timeline_since(Db& db, std::string_view known);

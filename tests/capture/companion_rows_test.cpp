@@ -73,7 +73,13 @@ TEST_F(CompanionRows, LogThenStartThenThePollDrivenSaveKeepsTheLoggedRows) {
   ASSERT_NE(logged, stored["entries"].end());
   EXPECT_EQ((*logged)["projectId"], (*garden)["id"]);
 
-  // Once the UI has loaded them they are its own: saving without them deletes them.
+  // The loads above built replies that this UI never took: its next save, which names no
+  // reply, keeps the logged rows.
+  save(ui);
+  EXPECT_EQ(ids(load(), "entries").size(), 2u);
+  // Once it has taken a reply that held them they are its own: a save naming that reply
+  // without them deletes them.
+  ui["loadGeneration"] = load()["loadGeneration"];
   save(ui);
   EXPECT_EQ(ids(load(), "entries"), std::vector<std::string>{"e1"});
 }

@@ -13,7 +13,7 @@ namespace {
 class LoadTimeline : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& key : CaptureJournal::instance().snapshot()) CaptureJournal::instance().forget(key);
+    for (const auto& [key, handed] : CaptureJournal::instance().snapshot()) CaptureJournal::instance().forget(key);
   }
   InvokeReply command(const std::string& name, Json args = Json::object()) {
     InvokeReply got{false, nullptr};
@@ -95,7 +95,7 @@ TEST_F(LoadTimeline, SignatureCountsTheObjectsAndTheLatestNumericEnd) {
   EXPECT_EQ(since("2:0"), Json::object());
 }
 
-TEST_F(LoadTimeline, HandsTheCompanionsNewRowsOverOnceAndOnlyThose) {
+TEST_F(LoadTimeline, HandsTheCompanionsNewRowsOverUntilThePageIsKnownToHoldThem) {
   command("save_db", {{"data", R"({"entries":[{"id":"e1","projectId":"p1"}],"projects":[{"id":"p1"}]})"}});
   const std::string token = Json::parse(reply_body(server.call("GET", "/ping")))["token"];
   ASSERT_EQ(reply_status(server.call("POST", "/cli/log",
@@ -109,12 +109,20 @@ TEST_F(LoadTimeline, HandsTheCompanionsNewRowsOverOnceAndOnlyThose) {
   EXPECT_EQ(first_reply["entries"][0]["projectId"], first_reply["projects"][0]["id"]);
   EXPECT_EQ(first_reply["projects"][0]["clientId"], first_reply["clients"][0]["id"]);
   EXPECT_FALSE(first_reply.contains("timeline"));
-  // Handed over: the next refresh does not bring them again, and they are the page's now,
-  // so its save without them deletes them as after a full load.
-  EXPECT_EQ(since("0:0"), Json::object());
-  EXPECT_TRUE(CaptureJournal::instance().snapshot().empty());
-  command("save_db", {{"data", R"({"entries":[{"id":"e1","projectId":"p1"}],"projects":[{"id":"p1"}]})"}});
+  // The page may not have taken that reply: the next refresh brings them again, under a later
+  // generation, and a save that names none keeps them.
+  const Json second_reply = since("0:0");
+  EXPECT_EQ(second_reply["entries"], first_reply["entries"]);
+  EXPECT_GT(second_reply["loadGeneration"], first_reply["loadGeneration"]);
+  const Json mine = Json::parse(R"({"entries":[{"id":"e1","projectId":"p1"}],"projects":[{"id":"p1"}]})");
+  command("save_db", {{"data", to_json_text(mine)}});
+  EXPECT_EQ(load()["entries"].size(), 2u);
+  // A save naming a reply that held them, without them: the page took them and deleted them.
+  Json deleted = mine;
+  deleted["loadGeneration"] = first_reply["loadGeneration"];
+  command("save_db", {{"data", to_json_text(deleted)}});
   EXPECT_EQ(load()["entries"].size(), 1u);
+  EXPECT_EQ(since("0:0"), Json::object());
 }
 
 TEST_F(LoadTimeline, RowNotCommittedYetStaysForALaterLoad) {
@@ -122,7 +130,9 @@ TEST_F(LoadTimeline, RowNotCommittedYetStaysForALaterLoad) {
   CaptureJournal::instance().note_inserted("entries", "cli1");
   EXPECT_EQ(since("0:0"), Json::object());
   exec(R"(INSERT INTO items VALUES ('entries','cli1',9999,'{"id":"cli1"}'))");
-  EXPECT_EQ(since("0:0"), Json({{"entries", Json::parse(R"([{"id":"cli1"}])")}}));
+  const Json reply = since("0:0");
+  EXPECT_EQ(reply["entries"], Json::parse(R"([{"id":"cli1"}])"));
+  EXPECT_TRUE(reply["loadGeneration"].is_number_unsigned()) << reply;
 }
 
 TEST_F(LoadTimeline, RefusesACallWithoutASignature) {

@@ -284,7 +284,7 @@ TEST_F(DataSetTest, UiTextAndParsedTextStoreTheSame) {
 class CaptureJournalTest : public DataSetTest {
  protected:
   void SetUp() override {
-    for (const auto& key : CaptureJournal::instance().snapshot()) CaptureJournal::instance().forget(key);
+    for (const auto& [key, handed] : CaptureJournal::instance().snapshot()) CaptureJournal::instance().forget(key);
   }
   // What the capture server does: a plain insert, then a note in the journal.
   void capture_insert(const std::string& collection, const std::string& id, int seq) {
@@ -294,6 +294,17 @@ class CaptureJournalTest : public DataSetTest {
   }
   bool journaled(const std::string& collection, const std::string& id) {
     return CaptureJournal::instance().snapshot().count({collection, id}) != 0;
+  }
+  // The generation a load reply hands its journaled rows out under.
+  std::uint64_t generation_of(const std::string& reply) {
+    const Json parsed = Json::parse(reply);
+    EXPECT_TRUE(parsed.contains("loadGeneration")) << reply;
+    return parsed.value("loadGeneration", std::uint64_t{0});
+  }
+  std::vector<std::string> stored_ids() {
+    std::vector<std::string> out;
+    for (const auto& row : rows()) out.push_back(std::get<1>(row));
+    return out;
   }
 };
 
@@ -308,11 +319,88 @@ TEST_F(CaptureJournalTest, RowTheUiHasNotLoadedSurvivesItsSaves) {
   EXPECT_EQ(std::get<2>(stored[0]), 9999);  // kept as inserted, seq too
   EXPECT_TRUE(journaled("entries", "cli1"));
 
-  // Once loaded, it is the UI's: a save without it deletes it.
-  EXPECT_EQ(load(), R"({"entries":[{"id":"cli1"}],"settings":null})");
-  EXPECT_FALSE(journaled("entries", "cli1"));
+  // A load hands it out, but the UI may never take that reply: it stays journaled, and a save
+  // that names no reply keeps it.
+  const std::string reply = load();
+  const std::uint64_t generation = generation_of(reply);
+  EXPECT_EQ(reply, R"({"entries":[{"id":"cli1"}],"loadGeneration":)" + std::to_string(generation) + R"(,"settings":null})");
+  EXPECT_TRUE(journaled("entries", "cli1"));
   save(Json::parse(R"({"entries":[]})"));
+  EXPECT_EQ(stored_ids(), std::vector<std::string>{"cli1"});
+  // A save naming the reply: the UI had it and deleted it.
+  save({{"entries", Json::array()}, {"loadGeneration", generation}});
   EXPECT_TRUE(rows().empty());
+  EXPECT_FALSE(journaled("entries", "cli1"));
+}
+
+// The data of a save without entries, in the form the UI writes (compact) or in one that takes
+// the parser's road, with the given text as its generation member.
+struct SaveForm {
+  const char* name;
+  std::string (*text)(const std::string& generation_member);
+};
+void PrintTo(const SaveForm& form, std::ostream* out) { *out << form.name; }
+
+class CaptureJournalSaveForms : public CaptureJournalTest, public ::testing::WithParamInterface<SaveForm> {
+ protected:
+  Status save_text_naming(const std::string& generation_member) {
+    Db db = open();
+    return save_dataset(db, GetParam().text(generation_member));
+  }
+};
+
+// The page's load reply is built but goes astray; the page still holds an older reply (or
+// none). Only a reply it took, that held the row, lets its save delete the row.
+TEST_P(CaptureJournalSaveForms, SaveDeletesARowOnlyAfterTheUiTookAReplyThatHeldIt) {
+  capture_insert("entries", "cli1", 9999);
+  const std::uint64_t astray = generation_of(load());
+  // Generations that name no reply holding the row, and members that name no generation.
+  for (const std::string& member : std::vector<std::string>{std::to_string(astray - 1), "\"" + std::to_string(astray) + "\"",
+                                   std::to_string(astray) + ".5", "-1", "null"}) {
+    ASSERT_TRUE(save_text_naming(member).ok()) << member;
+    EXPECT_EQ(stored_ids(), std::vector<std::string>{"cli1"}) << member;
+  }
+  // A row the capture server adds after the reply that the page takes is not in that reply.
+  const std::uint64_t taken = generation_of(load());
+  EXPECT_GT(taken, astray);
+  capture_insert("entries", "cli2", 9999);
+  ASSERT_TRUE(save_text_naming(std::to_string(taken)).ok());
+  EXPECT_EQ(stored_ids(), std::vector<std::string>{"cli2"});
+  EXPECT_FALSE(journaled("entries", "cli1"));
+  EXPECT_TRUE(journaled("entries", "cli2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CaptureJournalSaveForms,
+    ::testing::Values(SaveForm{"Compact",
+                               [](const std::string& member) {
+                                 return R"({"entries":[],"loadGeneration":)" + member + "}";
+                               }},
+                      SaveForm{"Spaced",
+                               [](const std::string& member) {
+                                 return R"({ "entries": [], "loadGeneration": )" + member + " }";
+                               }}),
+    [](const ::testing::TestParamInfo<SaveForm>& form) { return std::string(form.param.name); });
+
+TEST_F(CaptureJournalTest, ReplyHoldsAGenerationOnlyWhenItHandsJournaledRowsOut) {
+  save(Json::parse(R"({"entries":[{"id":"e1"}]})"));
+  EXPECT_EQ(load(), R"({"entries":[{"id":"e1"}],"settings":null})");
+  // A collection of the member's name takes its place, as "settings" does: the UI then finds
+  // no generation, and its saves keep the journaled rows.
+  exec(R"(INSERT INTO items VALUES ('loadGeneration','x',0,'{"id":"x"}'))");
+  capture_insert("entries", "cli1", 9999);
+  EXPECT_EQ(load(), R"({"entries":[{"id":"e1"},{"id":"cli1"}],"loadGeneration":[{"id":"x"}],"settings":null})");
+  EXPECT_TRUE(journaled("entries", "cli1"));
+}
+
+TEST_F(CaptureJournalTest, IdInsertedAgainCountsAsNeverHandedOut) {
+  capture_insert("entries", "cli1", 9999);
+  const std::uint64_t generation = generation_of(load());
+  // A restore takes the row away and the capture server inserts the same id again.
+  exec("DELETE FROM items");
+  capture_insert("entries", "cli1", 9999);
+  save({{"entries", Json::array()}, {"loadGeneration", generation}});
+  EXPECT_EQ(stored_ids(), std::vector<std::string>{"cli1"});
 }
 
 TEST_F(CaptureJournalTest, SaveCarryingTheRowForgetsItAndLaterDeletionHolds) {
@@ -328,8 +416,8 @@ TEST_F(CaptureJournalTest, SaveCarryingTheRowForgetsItAndLaterDeletionHolds) {
   EXPECT_EQ(std::get<1>(stored[0]), "cap2");
 }
 
-// The capture server commits a row just as a load begins reading: the load hands it to the UI,
-// so the UI owns it from then on and a save without it is a deletion.
+// The capture server commits a row just as a load begins reading: the load holds it and hands
+// it out, so a save naming that reply without it is a deletion.
 TEST_F(CaptureJournalTest, RowCommittedAsTheLoadStartsReadingBelongsToTheUi) {
   struct Hook {
     std::function<void()> insert;
@@ -348,9 +436,9 @@ TEST_F(CaptureJournalTest, RowCommittedAsTheLoadStartsReadingBelongsToTheUi) {
   auto loaded = load_dataset(db);
   ASSERT_TRUE(loaded.ok()) << loaded.error();
   ASSERT_TRUE(hook.inserted);
-  ASSERT_EQ(*loaded, R"({"entries":[{"id":"cli1"}]})");
-  EXPECT_FALSE(journaled("entries", "cli1"));
-  save(Json::parse(R"({"entries":[]})"));
+  const std::uint64_t generation = generation_of(*loaded);
+  ASSERT_EQ(*loaded, R"({"entries":[{"id":"cli1"}],"loadGeneration":)" + std::to_string(generation) + "}");
+  save({{"entries", Json::array()}, {"loadGeneration", generation}});
   EXPECT_TRUE(rows().empty());
 }
 

@@ -8,9 +8,9 @@ function ids(records: readonly { id: string }[]): Set<string> {
 }
 
 /**
- * The native side hands the capture server's new rows over with a reply and then forgets
- * them, so a reply whose set is not taken must still bring them in, or the next save would
- * delete them: entries that were not in the set when it was requested (`requested`) and are
+ * The native side keeps the capture server's new rows through saves until a save names a
+ * reply that held them (see loadGeneration.ts), so a reply whose set is not taken must still
+ * bring them in before the store takes its generation, or the next save would delete them: entries that were not in the set when it was requested (`requested`) and are
  * not in it now (a row the page deleted meanwhile was in the requested set, so it stays
  * deleted), with the projects and clients they need that the set lacks. They go in through
  * one change, which saves them. Returns whether there were any.

@@ -32,17 +32,23 @@ type NoArgs = Record<string, never>;
 
 /** Every native command with its argument object and its result. */
 export interface NativeCommands {
-  /** JSON text of the stored data set. */
+  /**
+   * JSON text of the stored data set; with `loadGeneration` when it holds capture-server rows
+   * that the page is not yet known to hold (see loadGeneration.ts).
+   */
   load_db: { args: NoArgs; result: string };
   /**
    * `signature`: the page's timeline signature ("" for every block). JSON text of an object:
    * when the stored blocks' signature differs, `timelineSignature` (the stored one) and
    * `timeline`, the stored blocks that do not end before the signature's latest end, which
    * `timelineSince` then holds, or every block; and the capture server's `clients`, `projects`
-   * and `entries` that no load has handed over yet.
+   * and `entries` that the page is not yet known to hold, with their `loadGeneration`.
    */
   load_timeline: { args: { signature: string }; result: string };
-  /** `data`: JSON text of the whole data set, or its UTF-8 bytes. */
+  /**
+   * `data`: JSON text of the whole data set, or its UTF-8 bytes; with `loadGeneration`, the
+   * latest generation of a load reply the page took, once it has taken one.
+   */
   save_db: { args: { data: string | Uint8Array }; result: null };
   /** `data`: JSON text of a partial native-settings object. */
   save_meta: { args: { data: string }; result: null };

@@ -180,3 +180,36 @@ describe('rows deleted and failures', () => {
     expect(store.getDataSet()).toBe(before);
   });
 });
+
+describe('the generation the saves name', () => {
+  const withGeneration = (db: DataSet) => ({ ...withCompanionRow(db), loadGeneration: 5 }) as DataSet;
+  const savedGenerations = (f: FakeBridge) =>
+    f.callsOf('save_db').map((args) => (JSON.parse(savedText(args)) as Record<string, unknown>).loadGeneration);
+
+  it.each<[string, () => boolean]>([
+    ['replaced', () => true],
+    ['kept', () => false],
+  ])('is the reply’s once the set holds its companion rows (%s)', async (kind, replaceWhen) => {
+    const bridge = await setUp(stored(), withGeneration);
+    const outcome = reload.reloadUnlessChanged({ replaceWhen, save: true });
+    await arrive();
+    expect((await outcome).kind).toBe(kind);
+    expect(store.getDataSet()).not.toHaveProperty('loadGeneration');
+    await vi.advanceTimersByTimeAsync(store.saveDelayMs);
+    expect(savedEntryIds(bridge)).toEqual(['e1', 'cli1']);
+    expect(savedGenerations(bridge)).toEqual([5]);
+  });
+
+  it('does not move on for a reply that never arrived', async () => {
+    await setUp({ ...stored(), loadGeneration: 3 } as DataSet, withGeneration);
+    fake!.uninstall();
+    fake = installFakeBridge({ load_db: () => Promise.reject('bridge call failed: the reply’s text is missing'), save_db: () => null });
+    expect(await reload.reloadUnlessChanged({ replaceWhen: () => true, save: true })).toEqual({ kind: 'failed' });
+    expect(store.getDataSet()).not.toHaveProperty('loadGeneration');
+    store.mutateDataSet((db) => {
+      db.entries = [];
+    });
+    await vi.advanceTimersByTimeAsync(store.saveDelayMs);
+    expect(savedGenerations(fake)).toEqual([3]);
+  });
+});

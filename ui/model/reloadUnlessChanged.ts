@@ -2,8 +2,9 @@
 // thread only; needs the native bridge.
 import { adoptCompanionRows } from './adoptCompanionRows';
 import { invokeNative } from './bridge';
+import { splitLoadReply } from './loadGeneration';
 import { normalizeDataSet } from './normalize';
-import { changeCount, getDataSet, replaceDataSet, scheduleSave } from './store';
+import { adoptLoadGeneration, changeCount, getDataSet, replaceDataSet, scheduleSave } from './store';
 import type { DataSet } from './types';
 
 /**
@@ -24,22 +25,29 @@ export interface ReloadRule {
  * it was on its way and `rule.replaceWhen` holds; otherwise the set stays, takes the capture
  * server's new entries from the reply with their projects and clients, and a change made meanwhile is
  * saved again (a save that went out after the request may have lacked the new entries).
+ * Either way the set then holds the reply's companion rows, and the store takes its generation.
  * A failed command or an unreadable reply changes nothing.
  */
 export async function reloadUnlessChanged(rule: ReloadRule): Promise<ReloadOutcome> {
   const requestedAt = changeCount();
   const requested = getDataSet();
   let reloaded: DataSet;
+  let generation: number | null;
   try {
-    reloaded = normalizeDataSet(JSON.parse(await invokeNative('load_db')));
+    const reply = splitLoadReply(JSON.parse(await invokeNative('load_db')));
+    reloaded = normalizeDataSet(reply.rest);
+    generation = reply.generation;
   } catch {
     return { kind: 'failed' };
   }
   const unchanged = changeCount() === requestedAt;
   if (unchanged && rule.replaceWhen(reloaded, getDataSet())) {
     replaceDataSet(reloaded, rule.save);
+    adoptLoadGeneration(generation);
     return { kind: 'replaced', set: getDataSet() };
   }
-  if (!adoptCompanionRows(requested, reloaded) && !unchanged) scheduleSave();
+  const adopted = adoptCompanionRows(requested, reloaded);
+  adoptLoadGeneration(generation);
+  if (!adopted && !unchanged) scheduleSave();
   return { kind: 'kept' };
 }

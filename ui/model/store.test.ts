@@ -466,6 +466,37 @@ describe('what a save writes', () => {
     expect(f.callsOf('save_db').map(savedText).at(-1)).toBe(JSON.stringify(saved));
   });
 
+  it.each([
+    ['names the generation of the start-up reply, which the set does not keep', { loadGeneration: 4 }, 4],
+    ['names none after a reply without one', {}, undefined],
+    ['names none after a reply whose generation is no whole number', { loadGeneration: '4' }, undefined],
+  ])('a native save %s', async (_name, member, named) => {
+    const f = bridge({ load_db: () => JSON.stringify({ ...stored, ...member }), save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    expect(store.getDataSet()).not.toHaveProperty('loadGeneration');
+    store.mutateDataSet((db) => {
+      db.clients[0]!.name = 'changed';
+    });
+    await vi.advanceTimersByTimeAsync(store.saveDelayMs);
+    const [saved] = f.callsOf('save_db').map((args) => JSON.parse(savedText(args)) as Record<string, unknown>);
+    expect(saved!.loadGeneration).toBe(named);
+    expect((saved!.clients as { name: string }[])[0]!.name).toBe('changed');
+  });
+
+  it('a native save names the latest generation the set took in, never an older one taken later', async () => {
+    const f = bridge({ load_db: () => JSON.stringify({ ...stored, loadGeneration: 4 }), save_db: () => null });
+    const store = await freshStore();
+    await store.loadDataSet();
+    const generations = () => f.callsOf('save_db').map((args) => (JSON.parse(savedText(args)) as Record<string, unknown>).loadGeneration);
+    store.adoptLoadGeneration(9);
+    await store.writeDataSet();
+    store.adoptLoadGeneration(7);
+    store.adoptLoadGeneration(null);
+    await store.writeDataSet();
+    expect(generations()).toEqual([9, 9]);
+  });
+
   it('the browser copy is the whole set', async () => {
     localStorage.setItem('brevlin-db-v1', JSON.stringify(stored));
     const store = await freshStore();

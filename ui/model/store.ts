@@ -5,6 +5,7 @@ import { enableArrayMethods, Immer } from 'immer';
 import { errorText, hasNativeBridge, invokeNative } from './bridge';
 import { asBytes, asText, dataSetIn, prepareDataSetText } from './dataSetText';
 import { idlePeriod } from './idleWork';
+import { loadGenerationMember, splitLoadReply } from './loadGeneration';
 import { answerIsFrozenFromMemory, freezeChanges, freezeData, freezeValue, isFrozenValue } from './frozen';
 import { normalizeChange, normalizeDataSet } from './normalize';
 import { showToast } from './toast';
@@ -45,6 +46,9 @@ let changes = 0;
 // Set once a restore has replaced the database under this page: from then on the set in
 // memory is stale and nothing (delayed save, immediate save, the save on leaving) writes it.
 let writesEnded = false;
+// The latest generation of a load reply whose companion rows the set has taken in (see
+// loadGeneration.ts), or null before the first; every native save names it.
+let adoptedGeneration: number | null = null;
 
 // Every set frozen here is a fresh parse or clone: plain data, frozen in one walk.
 function freezeSet(db: DataSet): DataSet {
@@ -123,17 +127,29 @@ export function replaceTimeline(blocks: readonly TimelineBlock[]): void {
   notify();
 }
 
+/**
+ * Records that the set now holds the companion rows of the load reply of `generation` (null:
+ * the reply handed none over): from then on native saves name it, and the native side may
+ * take a row that reply or an earlier one held and a save lacks as deleted by the user. Call
+ * it only once the reply's rows are in the set, never for a reply that failed on its way or
+ * was dropped. A generation lower than one already taken changes nothing.
+ */
+export function adoptLoadGeneration(generation: number | null): void {
+  if (generation !== null && (adoptedGeneration === null || generation > adoptedGeneration)) adoptedGeneration = generation;
+}
+
 // The database takes no timeline from a save (only the native sampler writes it), so a native
-// save leaves its thousands of blocks out of the text; the browser copy is the whole set.
-function withoutTimeline(set: DataSet): object {
+// save leaves its thousands of blocks out of the text, and names the generation the set has
+// taken in; the browser copy is the whole set.
+function nativeSavedForm(set: DataSet): object {
   const { timeline: _sampled, ...saved } = set;
   // Frozen like the set it comes from, so the save reuses the text of what has not changed.
-  return freezeValue(saved);
+  return freezeValue(adoptedGeneration === null ? saved : { ...saved, [loadGenerationMember]: adoptedGeneration });
 }
 
 // What a write of `set` sends.
 function savedForm(set: DataSet, native: boolean): object {
-  return native ? withoutTimeline(set) : set;
+  return native ? nativeSavedForm(set) : set;
 }
 
 // Settles once every write begun so far has sent its text: a write's text is made in slices,
@@ -263,16 +279,18 @@ function readBrowserCopy(): string | null {
   return window.localStorage.getItem(localStorageKey);
 }
 
-async function loadNative(): Promise<void> {
-  const reply: unknown = JSON.parse(await invokeNative('load_db'));
+// The generation of the reply whose set became the current one, or null.
+async function loadNative(): Promise<number | null> {
+  const { rest: reply, generation } = splitLoadReply(JSON.parse(await invokeNative('load_db')));
   const copy = isEmptyDatabase(reply) ? readBrowserCopy() : null;
   if (copy !== null) {
     // The browser copy stays in place, so the migration runs again while the database is empty.
     current = freezeSet(normalizeDataSet(JSON.parse(copy)));
     await writeDataSet();
-  } else {
-    current = freezeSet(normalizeDataSet(reply));
+    return null;
   }
+  current = freezeSet(normalizeDataSet(reply));
+  return generation;
 }
 
 function loadBrowser(): void {
@@ -289,8 +307,9 @@ export async function loadDataSet(): Promise<void> {
   loadError = null;
   const native = hasNativeBridge();
   const previous = current;
+  let generation: number | null = null;
   try {
-    if (native) await loadNative();
+    if (native) generation = await loadNative();
     else loadBrowser();
   } catch (error) {
     current = previous;
@@ -299,6 +318,7 @@ export async function loadDataSet(): Promise<void> {
     return;
   }
   loadSucceeded = true;
+  adoptLoadGeneration(generation);
   if (current !== previous) notify();
   prepareFirstWrite(native);
 }

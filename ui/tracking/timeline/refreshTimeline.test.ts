@@ -33,11 +33,12 @@ let refresh: Refresh;
 // Replies wait for `release`, so a test can act while one travels.
 let replies: { release: () => void }[] = [];
 
-async function setUp(timeline: TimelineBlock[], rows: CompanionRows = {}, answer?: () => Promise<string>): Promise<FakeBridge> {
+async function setUp(timeline: TimelineBlock[], rows: CompanionRows = {}, answer?: () => Promise<string>, generation?: number): Promise<FakeBridge> {
   fake = installFakeBridge({
     load_db: () => JSON.stringify(stored),
     load_timeline: ({ signature }) =>
-      answer?.() ?? new Promise<string>((resolve) => replies.push({ release: () => resolve(timelineReply(timeline, signature, rows)) })),
+      answer?.() ??
+      new Promise<string>((resolve) => replies.push({ release: () => resolve(timelineReply(timeline, signature, rows, generation)) })),
     save_db: () => null,
   });
   vi.resetModules();
@@ -182,6 +183,17 @@ describe('refreshTimeline', () => {
     expect(db.timeline).toEqual(timeline);
     await vi.advanceTimersByTimeAsync(store.saveDelayMs);
     expect(saved(bridge).at(-1)!.entries.map((e) => e.id)).toEqual(['e1', 'cli1']);
+  });
+
+  it('takes the generation of a reply whose companion rows it took in, and its saves name it', async () => {
+    const bridge = await setUp(longer, companion, undefined, 6);
+    const outcome = refresh.refreshTimeline();
+    await arrive();
+    expect(await outcome).toBe('taken');
+    await vi.advanceTimersByTimeAsync(store.saveDelayMs);
+    const [written] = bridge.callsOf('save_db').map((call) => JSON.parse(savedText(call)) as Record<string, unknown>);
+    expect((written!.entries as { id: string }[]).map((e) => e.id)).toEqual(['e1', 'cli1']);
+    expect(written!.loadGeneration).toBe(6);
   });
 
   it('leaves out a companion entry the page deleted while the reply travelled', async () => {

@@ -3,8 +3,9 @@
 import { adoptCompanionRows } from '../../model/adoptCompanionRows';
 import { invokeNative } from '../../model/bridge';
 import { freezeData, freezeValue } from '../../model/frozen';
+import { splitLoadReply } from '../../model/loadGeneration';
 import { normalizeDataSet } from '../../model/normalize';
-import { getDataSet, replaceTimeline } from '../../model/store';
+import { adoptLoadGeneration, getDataSet, replaceTimeline } from '../../model/store';
 import type { TimelineBlock } from '../../model/types';
 import { timelineSignature } from './timelineDay';
 
@@ -24,7 +25,8 @@ interface TimelineRead {
   signature: unknown;
 }
 
-// One `load_timeline`; the companion's rows it brings are taken in at once.
+// One `load_timeline`; the companion's rows it brings are taken in at once, and with them its
+// generation.
 async function readTimeline(signature: string): Promise<TimelineRead | null> {
   const requested = getDataSet();
   let reply: unknown;
@@ -36,6 +38,7 @@ async function readTimeline(signature: string): Promise<TimelineRead | null> {
   if (!isObject(reply)) return null;
   const loaded = normalizeDataSet({ clients: reply.clients, projects: reply.projects, entries: reply.entries, timeline: reply.timeline });
   adoptCompanionRows(requested, loaded);
+  adoptLoadGeneration(splitLoadReply(reply).generation);
   return {
     // Frozen now, as the set's timeline will be: a frozen list's signature is worked out once,
     // and the swap finds nothing left to freeze.
