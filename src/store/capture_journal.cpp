@@ -33,6 +33,12 @@ void CaptureJournal::forget(const Key& key) {
   rows_.erase(key);
 }
 
+void CaptureJournal::forget_deleted(const Key& key, std::uint64_t generation) {
+  std::lock_guard lock(mutex_);
+  const auto row = rows_.find(key);
+  if (row != rows_.end() && row->second == generation) rows_.erase(row);
+}
+
 bool CaptureJournal::deletable(const Rows& rows, const Key& key, std::optional<std::uint64_t> adopted) {
   const auto row = rows.find(key);
   if (row == rows.end()) return true;

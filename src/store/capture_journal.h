@@ -40,6 +40,9 @@ class CaptureJournal {
   // The UI holds the row (a committed save_db carried it) or has deleted it (a save_db that
   // lacked it removed it): from then on a save without it is a deletion.
   void forget(const Key& key);
+  // The same for a row a save deleted, while the journal still holds it as handed out at
+  // `generation`: a row the capture server inserted under the freed id meanwhile stays.
+  void forget_deleted(const Key& key, std::uint64_t generation);
 
   // Whether a save that lacks a row of `rows` deletes it: only when the save names the
   // generation of the last reply the UI took (`adopted`) and a reply at or before it held the

@@ -143,9 +143,9 @@ std::optional<std::size_t> saved_collection_index(std::string_view name) {
 }
 
 // Decides how to bring every saved collection to exactly `incoming` (plus the journaled rows it
-// lacks that the UI is not known to hold), comparing each stored row's text in SQLite's buffer: one pass over the items table in
-// storage order, since reading each collection through the key's index costs a lookup of the
-// table row per record. Of a repeated incoming id the first is matched and the rest are
+// lacks that the UI is not known to hold), comparing each stored row's text in SQLite's
+// buffer: one pass over the items table in storage order, since reading each collection
+// through the key's index costs a lookup of the table row per record. Of a repeated incoming id the first is matched and the rest are
 // inserted, so SQLite refuses the repeat with its own unique-constraint message.
 Result<SaveWrites> plan_writes(Db& db, const Incoming& incoming, const CaptureJournal::Rows& journal) {
   SaveWrites writes;
@@ -250,7 +250,7 @@ Status save_dataset(Db& db, std::string_view data) {
     }
   }
   for (const auto& [key, handed] : journal) {
-    if (CaptureJournal::deletable(journal, key, incoming->generation)) CaptureJournal::instance().forget(key);
+    if (CaptureJournal::deletable(journal, key, incoming->generation)) CaptureJournal::instance().forget_deleted(key, *handed);
   }
   return {};
 }

@@ -442,6 +442,24 @@ TEST_F(CaptureJournalTest, RowCommittedAsTheLoadStartsReadingBelongsToTheUi) {
   EXPECT_TRUE(rows().empty());
 }
 
+// A save deletes cli1, and the capture server inserts a row under the freed id at once, noting
+// it in the journal around the save's commit: that row is not the deleted one.
+TEST_F(CaptureJournalTest, RowInsertedUnderAnIdASaveJustFreedStaysJournaled) {
+  capture_insert("entries", "cli1", 9999);
+  const std::uint64_t generation = generation_of(load());
+  Db db = open();
+  sqlite3_commit_hook(
+      db.raw(),
+      [](void*) {
+        CaptureJournal::instance().note_inserted("entries", "cli1");
+        return 0;
+      },
+      nullptr);
+  ASSERT_TRUE(save_dataset(db, R"({"entries":[],"loadGeneration":)" + std::to_string(generation) + "}").ok());
+  EXPECT_TRUE(rows().empty());
+  EXPECT_TRUE(journaled("entries", "cli1"));
+}
+
 TEST_F(CaptureJournalTest, FailedSaveForgetsNothing) {
   capture_insert("entries", "cli1", 9999);
   Db db = open();
