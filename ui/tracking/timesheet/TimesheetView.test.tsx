@@ -126,6 +126,16 @@ describe('TimesheetView', () => {
     expect([made.startedAt, made.endedAt, made.note]).toEqual([local(2026, 6, 11, 9), local(2026, 6, 11, 9, 15), 'Calendar: Kickoff']);
   });
 
+  it('logs an event whose title has line breaks with a blank where each line broke', () => {
+    const title = 'Lunch, with Bob\nNotes after\r\n\n  and more';
+    show(seeded({ events: [{ id: 'm1', title, start: local(2026, 6, 11, 12), end: local(2026, 6, 11, 13) }] }));
+    fireEvent.click(screen.getByLabelText('calendar'));
+    fireEvent.click(screen.getByText('→ log'));
+    expect((screen.getByPlaceholderText('Note (optional)') as HTMLInputElement).value).toBe('Calendar: Lunch, with Bob Notes after and more');
+    fireEvent.click(screen.getByText('Log'));
+    expect(harness.current().entries[0]!.note).toBe('Calendar: Lunch, with Bob Notes after and more');
+  });
+
   it('asks for a project before logging an event', () => {
     show(dataSet({ events: [{ id: 'm1', title: 'Kickoff', start: local(2026, 6, 11, 14), end: local(2026, 6, 11, 15) }] }));
     fireEvent.click(screen.getByLabelText('calendar'));

@@ -43,11 +43,14 @@ export function loggedOnToast(hours: Hours, date: EpochMs): string {
   return `Logged ${String(hours)}h on ${localDateText(date)}.`;
 }
 
-/** What "→ log" of an event fills in: at least one rounding step, and the event's title. */
+/**
+ * What "→ log" of an event fills in: at least one rounding step, and the event's title on one
+ * line, since the one-line note field would drop a line break and join the words around it.
+ */
 export function eventPrefill(db: DataSet, event: CalendarEvent): { hours: string; note: string } {
   const step = roundingStepMinutes(db) / 60;
   const hours = Math.max(step, billableHours(db, event.end - event.start));
-  return { hours: String(hours), note: `Calendar: ${event.title}` };
+  return { hours: String(hours), note: `Calendar: ${event.title.replace(/[ \t]*[\r\n]+[ \t]*/g, ' ')}` };
 }
 
 /** The events that start in the week, earliest first. */
