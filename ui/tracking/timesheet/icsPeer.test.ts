@@ -1,7 +1,9 @@
 // @vitest-environment node
 // The import reads what python3-icalendar reads: from files it wrote itself (folded lines,
-// zones, all-day, UTC and floating times) and from files in the layouts that Google Calendar
-// and Apple's iCloud export.
+// zones, all-day, UTC and floating times) and from files in the layouts that Google Calendar,
+// Apple's iCloud, Exchange and a CalDAV server export, the last two in zones they define
+// themselves under names that are no IANA names. (The zones of Mozilla's layout end their old
+// rules with a UTC UNTIL, as RFC 5545 asks, which python3-icalendar fails to read.)
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,7 +16,8 @@ const peer = join(__dirname, 'testing', 'ics_peer.py');
 const folder = mkdtempSync(join(tmpdir(), 'brevlin-ics-'));
 execFileSync(python, [peer, 'write', folder]);
 
-const files = [join(folder, 'python-icalendar.ics'), join(__dirname, 'testing', 'google-calendar.ics'), join(__dirname, 'testing', 'apple-icloud.ics')];
+const fixtures = ['google-calendar.ics', 'apple-icloud.ics', 'exchange-windows-zones.ics', 'caldav-rdate-zone.ics'];
+const files = [join(folder, 'python-icalendar.ics'), ...fixtures.map((name) => join(__dirname, 'testing', name))];
 const peerReads = JSON.parse(execFileSync(python, [peer, 'read', ...files], { encoding: 'utf8' })) as Record<
   string,
   { uid: string; summary: string; start: number; end: number }[]

@@ -1,25 +1,20 @@
 // Date and date-time values of an iCalendar file (RFC 5545, 3.3.4 and 3.3.5): UTC ("Z"),
-// a wall-clock time in a named zone (TZID, read through the platform's Intl zone data), or a
-// floating time and an all-day date, both in the machine's local time.
+// a wall-clock time in a named zone (TZID: an IANA name through the platform's Intl zone data,
+// else a zone that the file defines itself), or a floating time and an all-day date, both in
+// the machine's local time.
 import { addLocalDays } from '../../model/days';
 import type { DurationMs, EpochMs } from '../../model/types';
 
-interface WallClock {
-  year: number;
-  month: number;
-  day: number;
-  hour: number;
-  minute: number;
-  second: number;
-}
+/** A zone's offset from UTC in force at a moment. */
+export type ZoneOffset = (at: EpochMs) => DurationMs;
 
-const formatters = new Map<string, Intl.DateTimeFormat | null>();
+const intlZones = new Map<string, ZoneOffset | null>();
 
-function zoneFormatter(zone: string): Intl.DateTimeFormat | null {
-  if (!formatters.has(zone)) {
-    let formatter: Intl.DateTimeFormat | null = null;
+function intlZone(zone: string): ZoneOffset | null {
+  if (!intlZones.has(zone)) {
+    let offset: ZoneOffset | null = null;
     try {
-      formatter = new Intl.DateTimeFormat('en-US', {
+      const formatter = new Intl.DateTimeFormat('en-US', {
         timeZone: zone,
         hourCycle: 'h23',
         year: 'numeric',
@@ -29,16 +24,16 @@ function zoneFormatter(zone: string): Intl.DateTimeFormat | null {
         minute: 'numeric',
         second: 'numeric',
       });
+      offset = (at) => intlOffset(formatter, at);
     } catch {
-      // Not a zone the platform knows (a Windows name, say): the time reads as floating.
+      // Not a zone the platform knows (a Windows name, say).
     }
-    formatters.set(zone, formatter);
+    intlZones.set(zone, offset);
   }
-  return formatters.get(zone) ?? null;
+  return intlZones.get(zone) ?? null;
 }
 
-/** The zone's offset from UTC at a moment, in ms. */
-function zoneOffset(formatter: Intl.DateTimeFormat, at: EpochMs): DurationMs {
+function intlOffset(formatter: Intl.DateTimeFormat, at: EpochMs): DurationMs {
   const parts: Record<string, number> = {};
   for (const part of formatter.formatToParts(new Date(at))) parts[part.type] = Number(part.value);
   const wall = Date.UTC(parts.year!, parts.month! - 1, parts.day!, parts.hour!, parts.minute!, parts.second!);
@@ -46,21 +41,43 @@ function zoneOffset(formatter: Intl.DateTimeFormat, at: EpochMs): DurationMs {
 }
 
 /**
- * The moment a wall-clock time names in a zone. A time skipped by a change to summer time is
- * read with the offset before the change, and a time that occurs twice is the first one, as
- * RFC 5545 says.
+ * The moment a wall-clock time names in a zone; the wall time is given as the moment a UTC
+ * clock shows it. A time skipped by a change to summer time is read with the offset before
+ * the change, and a time that occurs twice is the first one, as RFC 5545 says.
  */
-function zonedMs(formatter: Intl.DateTimeFormat, wall: WallClock): EpochMs {
-  const asUtc = Date.UTC(wall.year, wall.month - 1, wall.day, wall.hour, wall.minute, wall.second);
+function zonedMs(offsetAt: ZoneOffset, wall: number): EpochMs {
   // The offsets in force a day either side cover every change of offset near this time.
-  const before = zoneOffset(formatter, asUtc - 86_400_000);
-  const after = zoneOffset(formatter, asUtc + 86_400_000);
-  const candidates = [asUtc - before, asUtc - after].filter((at) => zoneOffset(formatter, at) === asUtc - at);
-  if (candidates.length === 0) return asUtc - before;
+  const before = offsetAt(wall - 86_400_000);
+  const after = offsetAt(wall + 86_400_000);
+  const candidates = [wall - before, wall - after].filter((at) => offsetAt(at) === wall - at);
+  if (candidates.length === 0) return wall - before;
   return Math.min(...candidates);
 }
 
 const valuePattern = /^(\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(\d{2})(Z?))?$/;
+
+export interface IcsDateTime {
+  /** The wall-clock reading, as the moment a UTC clock shows it (00:00 for a date). */
+  wall: number;
+  /** A date without a time (an all-day value). */
+  allDay: boolean;
+  /** Ends in "Z". */
+  utc: boolean;
+}
+
+/** The parts of a DATE or DATE-TIME value, not yet placed in any zone; null when it is neither. */
+export function readIcsDateTime(value: string): IcsDateTime | null {
+  const m = valuePattern.exec(value.trim());
+  if (!m) return null;
+  const [year, month, day] = [Number(m[1]), Number(m[2]) - 1, Number(m[3])];
+  if (m[4] === undefined) return { wall: Date.UTC(year, month, day), allDay: true, utc: false };
+  return { wall: Date.UTC(year, month, day, Number(m[4]), Number(m[5]), Number(m[6])), allDay: false, utc: m[7] === 'Z' };
+}
+
+function localMs(wall: number): EpochMs {
+  const d = new Date(wall);
+  return new Date(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate(), d.getUTCHours(), d.getUTCMinutes(), d.getUTCSeconds()).getTime();
+}
 
 export interface IcsTime {
   at: EpochMs;
@@ -68,18 +85,20 @@ export interface IcsTime {
   allDay: boolean;
 }
 
-/** A DATE or DATE-TIME value with its TZID parameter, if any; null when it is neither. */
-export function readIcsTime(value: string, tzid: string | undefined): IcsTime | null {
-  const m = valuePattern.exec(value.trim());
-  if (!m) return null;
-  const [year, month, day] = [Number(m[1]), Number(m[2]), Number(m[3])];
-  if (m[4] === undefined) return { at: new Date(year, month - 1, day).getTime(), allDay: true };
-  const wall = { year, month, day, hour: Number(m[4]), minute: Number(m[5]), second: Number(m[6]) };
-  if (m[7] === 'Z') return { at: Date.UTC(year, month - 1, day, wall.hour, wall.minute, wall.second), allDay: false };
+/**
+ * A DATE or DATE-TIME value with its TZID parameter, if any; null when it is neither. A TZID
+ * that the platform knows as an IANA name is read through the platform's zone data, any other
+ * through the file's own definition of it among `fileZones`; one that is neither is read as
+ * the machine's local time.
+ */
+export function readIcsTime(value: string, tzid: string | undefined, fileZones: ReadonlyMap<string, ZoneOffset> = new Map()): IcsTime | null {
+  const time = readIcsDateTime(value);
+  if (!time) return null;
+  if (time.allDay) return { at: localMs(time.wall), allDay: true };
+  if (time.utc) return { at: time.wall, allDay: false };
   // A TZID may carry a leading "/" marking a globally unique name.
-  const formatter = tzid ? zoneFormatter(tzid.replace(/^\//, '')) : null;
-  if (formatter) return { at: zonedMs(formatter, wall), allDay: false };
-  return { at: new Date(year, month - 1, day, wall.hour, wall.minute, wall.second).getTime(), allDay: false };
+  const zone = tzid === undefined ? null : (intlZone(tzid.replace(/^\//, '')) ?? fileZones.get(tzid) ?? null);
+  return { at: zone ? zonedMs(zone, time.wall) : localMs(time.wall), allDay: false };
 }
 
 const durationPattern = /^([+-])?P(?:(\d+)W)?(?:(\d+)D)?(?:T(?:(\d+)H)?(?:(\d+)M)?(?:(\d+)S)?)?$/;
