@@ -79,13 +79,13 @@ describe('builderPreview', () => {
     expect(builderPreview(db, new Set(['f1'])).lines[0]).toEqual({ description: 'Logo (1 entry)', hours: 2, rate: 50, amount: 100 });
   });
 
-  it('a line bills the value the views show for its entries; only its printed hours are rounded', () => {
+  it('a line bills its printed hours at its rate, while the views value its entries unrounded', () => {
     const db = produce(base(), (d) => void (d.settings.roundMinutes = 7));
     const ids = ['e1', 'e2'];
     const entries = db.entries.filter((e) => ids.includes(e.id));
-    // 50 min bills 49 min and 40 min bills 42 min: 1.5166... h at 80.
+    // 50 min bills 49 min and 40 min bills 42 min: 1.5166... h at 80, printed as 1.52 h.
     expect(entries.reduce((sum, e) => sum + entryValue(db, e), 0)).toBeCloseTo(121.3333, 4);
-    expect(builderPreview(db, new Set(ids)).lines[0]).toEqual({ description: 'Site (2 entries)', hours: 1.52, rate: 80, amount: 121.33 });
+    expect(builderPreview(db, new Set(ids)).lines[0]).toEqual({ description: 'Site (2 entries)', hours: 1.52, rate: 80, amount: 121.6 });
   });
 
   it('totals round to whole units and carry the rounding into the tax; an empty field is 0 %', () => {

@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
+import { sumExact } from '../model/decimal';
 import { client, dataSet } from '../model/testing/builders';
 import type { DataSet, Estimate, EstimateStatus } from '../model/types';
 import {
   convertEstimateToInvoice,
+  estimateLineAmount,
   estimateNumber,
   moveEstimate,
   pricedLines,
@@ -112,6 +114,18 @@ describe('saving an estimate', () => {
     expect(saveEstimate(db, { clientId, lines, taxPercent: 18 }, at2026)).toBeNull();
     expect(db.estimates).toEqual([]);
     expect(db.settings.nextEstimateNumber).toBeUndefined();
+  });
+
+  it.each([
+    ['a product with parts of a cent', '1.5', '33.333', 50],
+    ['a half cent', '3', '0.335', 1.01],
+    ['a negative half cent', '1', '-0.125', -0.12],
+    ['whole cents', '3', '19.99', 59.97],
+  ])('bills %s as quantity × rate rounded half up to the cent (%s × %s = %s)', (_, quantity, rate, amount) => {
+    expect(pricedLines([line('A', quantity, rate)])).toEqual([{ description: 'A', hours: Number(quantity), rate: Number(rate), amount }]);
+    expect(estimateLineAmount(line('A', quantity, rate))).toBe(amount);
+    const saved = saveEstimate(withClient(), { clientId: 'c1', lines: [line('A', quantity, rate), line('B', '1', '100')], taxPercent: 0 }, at2026)!;
+    expect(saved.subtotal).toBe(sumExact([amount, 100]));
   });
 
   it('reads typed lines as priced lines only with a description and a quantity above 0', () => {

@@ -2,7 +2,7 @@
 // and the status steps up to the conversion into a draft invoice. Each change works on the copy
 // inside one change of the data set and looks its estimate up there, so a second click or a
 // second window of the same data finds the estimate already moved on and changes nothing.
-import { productExact } from '../model/decimal';
+import { roundProduct } from '../model/decimal';
 import { newId } from '../model/ids';
 import { invoiceTotals, type InvoiceTotals } from '../model/invoiceTotals';
 import { newInvoice } from '../model/newInvoice';
@@ -24,9 +24,12 @@ export function estimateNoun(persona: Persona): string {
   return persona.estimate.title.replace(/s$/, '');
 }
 
-/** Quantity x rate of a typed line, exactly (3 x 19.99 is 59.97); an empty field counts 0. */
+/**
+ * Quantity x rate of a typed line, computed exactly and rounded half up to the cent, as every
+ * invoice line is (3 x 19.99 is 59.97, 1.5 x 33.333 is 50); an empty field counts 0.
+ */
 export function estimateLineAmount(line: EstimateLineInput): Amount {
-  return productExact(numberOrZero(line.quantity), numberOrZero(line.rate));
+  return roundProduct(numberOrZero(line.quantity), numberOrZero(line.rate), 2);
 }
 
 /** The lines that go into the estimate: a description and a quantity above 0. */

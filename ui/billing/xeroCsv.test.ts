@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { quoteCsvCell } from '../model/csvCell';
-import { client, dataSet } from '../model/testing/builders';
+import { newInvoice } from '../model/newInvoice';
+import { client, dataSet, entry, project } from '../model/testing/builders';
 import type { Client, Invoice } from '../model/types';
 import { invoice } from './testing/invoices';
 import { buildXeroCsv, formatXeroDate, linesMatchQuantityRate, xeroColumns, type XeroOptions } from './xeroCsv';
@@ -78,8 +79,12 @@ describe('linesMatchQuantityRate', () => {
     ['quantity × rate rounded half up to the cent', [{ description: '', hours: 3, rate: 19.99, amount: 59.97 }, { description: '', hours: 0.33, rate: 7.5, amount: 2.48 }], true],
     ['an expense line', [{ description: '', hours: 1, rate: -20, amount: -20 }], true],
     ['a fixed-fee line', [{ description: '', hours: 0, rate: 5000, amount: 5000 }], false],
-    ['an amount a cent off', [{ description: '', hours: 0.33, rate: 7.5, amount: 2.47 }], false],
-    ['an amount with parts of a cent', [{ description: '', hours: 1, rate: 2.475, amount: 2.475 }], false],
+    ['an amount a cent below', [{ description: '', hours: 0.33, rate: 7.5, amount: 2.47 }], true],
+    ['an amount a cent above', [{ description: '', hours: 0.33, rate: 7.5, amount: 2.49 }], true],
+    ['an amount with parts of a cent', [{ description: '', hours: 1, rate: 2.475, amount: 2.475 }], true],
+    ['an amount more than a cent off', [{ description: '', hours: 0.33, rate: 7.5, amount: 2.4601 }], false],
+    ['a line of exact hours that prints fewer', [{ description: '', hours: 0.17, rate: 100, amount: 16.67 }], false],
+    ['one line off among matching ones', [{ description: '', hours: 1, rate: 10, amount: 10 }, { description: '', hours: 0.12, rate: 100, amount: 11.67 }], false],
     ['absent numbers, counted as 0', [{ description: '' } as never], true],
     ['no lines', [], false],
   ])('%s: %s', (_, lines, match) => {
@@ -132,17 +137,34 @@ describe('buildXeroCsv', () => {
     expect(out.csv.endsWith('"EUR"')).toBe(true);
   });
 
+  it('writes the hour lines of an invoice made from entries at a step that prints rounded hours', () => {
+    const db = dataSet({
+      settings: { ...dataSet().settings, roundMinutes: 10 },
+      clients: [client({ id: 'c1', name: 'Acme' })],
+      projects: [project({ id: 'p1', name: 'Site', rate: 100 }), project({ id: 'p2', name: 'App', rate: 70 })],
+      entries: [entry({ id: 'e1', projectId: 'p1', minutes: 10 }), entry({ id: 'e2', projectId: 'p2', minutes: 50 })],
+    });
+    db.invoices.push({ ...newInvoice(db, 'c1', ['e1', 'e2'], 0, undefined, march1), number: 'INV-0001' });
+    const out = buildXeroCsv(db, options());
+    expect(cells(out.csv).slice(1).map((row) => row.slice(5, 8))).toEqual([
+      ['Site (1 entry)', '0.17', '100'],
+      ['App (1 entry)', '0.83', '70'],
+    ]);
+    expect(db.invoices[0]!.subtotal).toBe(75.1);
+    expect(out.warnings.filter((w) => w.includes('fixed fee?'))).toEqual([]);
+  });
+
   it('keeps the one-row total to the cent the document prints', () => {
     const db = set([
       invoice({
         id: 'a',
         lines: [
-          { description: 'Parts', hours: 1, rate: 10.125, amount: 10.125 },
-          { description: 'Parts', hours: 1, rate: 10.125, amount: 10.125 },
+          { description: 'Fixed fee — Parts', hours: 0, rate: 10.125, amount: 10.125 },
+          { description: 'Fixed fee — Parts', hours: 0, rate: 10.125, amount: 10.125 },
         ],
         subtotal: 20.25,
       }),
-      invoice({ id: 'b', lines: [{ description: 'Sum', hours: 3, rate: 0.1, amount: 0.1 + 0.1 + 0.1 }], subtotal: 0.1 + 0.1 + 0.1 }),
+      invoice({ id: 'b', lines: [{ description: 'Sum', hours: 0, rate: 0.1, amount: 0.1 + 0.1 + 0.1 }], subtotal: 0.1 + 0.1 + 0.1 }),
     ]);
     expect(cells(buildXeroCsv(db, options()).csv).map((row) => row[7])).toEqual(['UnitAmount', '20.25', '0.3']);
   });

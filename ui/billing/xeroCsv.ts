@@ -3,7 +3,7 @@
 // anywhere: the user imports the file by hand.
 import { quoteCsvCell } from '../model/csvCell';
 import { toDayString } from '../model/days';
-import { plainDecimalText, roundHalfUp, roundProduct } from '../model/decimal';
+import { plainDecimalText, roundHalfUp, roundProduct, sumExact } from '../model/decimal';
 import type { DataSet, EpochMs, InvoiceLine } from '../model/types';
 import { currencyToIso } from './xeroCurrency';
 
@@ -53,18 +53,17 @@ function numberOf(value: unknown): number {
 }
 
 /**
- * Whether every line can go to the service as quantity × unit amount without changing a cent:
- * its amount is whole cents and equals hours × rate rounded half up to the cent (computed on
- * decimals). The service rounds each line to the cent and adds them up, so an amount a cent
- * off, or one with parts of a cent, would make its total differ from the document's. An empty
+ * Whether every line can go to the service as quantity × unit amount: its amount lies within
+ * 0.01 of hours × rate rounded half up to the cent (computed on decimals, so a difference of
+ * exactly a cent counts as within). A line further off, such as a fixed fee, cannot. An empty
  * list does not match. Absent numbers count as 0.
  */
 export function linesMatchQuantityRate(lines: readonly InvoiceLine[]): boolean {
   return (
     lines.length > 0 &&
     lines.every((line) => {
-      const amount = numberOf(line.amount);
-      return roundHalfUp(amount, 2) === amount && roundProduct(numberOf(line.hours), numberOf(line.rate), 2) === amount;
+      const product = roundProduct(numberOf(line.hours), numberOf(line.rate), 2);
+      return Math.abs(sumExact([numberOf(line.amount), -product])) <= 0.01;
     })
   );
 }

@@ -1,5 +1,5 @@
-import { roundHalfUp, roundRatio } from './decimal';
-import { billableHours, billableSteps, rateAt, roundingStepMinutes } from './rates';
+import { roundProduct, roundRatio } from './decimal';
+import { billableSteps, rateAt, roundingStepMinutes } from './rates';
 import { readOnlySnapshot } from './snapshot';
 import type { Amount, DataSet, Hours, InvoiceLine, RatePerHour, TimeEntry } from './types';
 
@@ -11,9 +11,9 @@ function projectName(db: DataSet, projectId: string): string | undefined {
 
 function flatLine(db: DataSet, entry: TimeEntry): InvoiceLine {
   const project = db.projects.find((p) => p.id === entry.projectId);
-  const hours = billableHours(db, entry.endedAt - entry.startedAt);
+  const steps = billableSteps(db, entry.endedAt - entry.startedAt);
   const rate = project?.rate ?? 0;
-  return { description: entry.note || project?.name || 'Work', hours, rate, amount: hours * rate };
+  return { description: entry.note || project?.name || 'Work', ...stepsLine(steps, roundingStepMinutes(db), rate), rate };
 }
 
 interface Group {
@@ -25,22 +25,21 @@ interface Group {
 }
 
 /**
- * The hours and amount of one line of a project at one rate: the billing steps of its entries
- * as hours rounded to 2 decimals, and the exact hours times the rate rounded to 2 decimals, so
- * a line bills what the views show as the value of its entries and only the hours printed on
- * it are rounded. Every figure that says what the time of some entries bills comes from here.
+ * The hours and amount of one line at one rate: the billing steps as hours rounded half up to
+ * 2 decimals, and those printed hours x the rate rounded half up to the cent, so every line
+ * reads as hours x rate and the invoice adds up as printed (a 10-minute step at 100 is 0.17 h
+ * and bills 17).
  */
-export function stepsLine(steps: number, stepMinutes: number, rate: RatePerHour): { hours: Hours; amount: Amount } {
-  // Whole steps sum exactly, where their fractional hours (a 7-minute step is 0.11666... h)
-  // would not: the exact hours are steps x step / 60, and in cents x 100 / 60 = / 0.6.
-  const stepTotal = steps * stepMinutes;
-  return { hours: roundHalfUp(stepTotal / 60, 2), amount: roundRatio(stepTotal, rate, 0.6) / 100 };
+function stepsLine(steps: number, stepMinutes: number, rate: RatePerHour): { hours: Hours; amount: Amount } {
+  // Minutes to hundredths of an hour is x 100 / 60 = / 0.6, exactly on the decimal values.
+  const hours = roundRatio(steps, stepMinutes, 0.6) / 100;
+  return { hours, amount: roundProduct(hours, rate, 2) };
 }
 
 /**
  * Invoice lines for the given entries, taken in data-set order. Mode "project" gives one line
- * per project and rate, hours summed then rounded to 2 decimals, amount = the exact summed hours
- * x rate rounded to 2 decimals; mode "flat" gives one unrounded line per entry.
+ * per project and rate with the entries' billing steps summed, mode "flat" one line per entry at
+ * its project's current rate; both as `stepsLine` writes them.
  */
 export function linesFromEntries(given: DataSet, entryIds: readonly string[], mode: LineMode = 'project'): InvoiceLine[] {
   // The lines are new objects, so the set is only read: inside a change, from one snapshot.

@@ -33,11 +33,32 @@ describe('linesFromEntries', () => {
     ]);
   });
 
+  // A line bills its printed hours: hours to 2 decimals first, then x rate to the cent.
+  it.each([
+    ['one 10-minute step at 100', 10, 10, 100, 0.17, 17],
+    ['one 7-minute step at 100', 7, 7, 100, 0.12, 12],
+    ['three 7-minute steps at 100', 7, 21, 100, 0.35, 35],
+    ['two 10-minute steps at 33.33', 10, 20, 33.33, 0.33, 11],
+    ['three 7-minute steps at 0.3, a half cent rounding up', 7, 21, 0.3, 0.35, 0.11],
+    ['one 1-minute step at 0.5', 1, 1, 0.5, 0.02, 0.01],
+    ['an hour at 50 with the default step', 0, 60, 50, 1, 50],
+  ])('%s (a %s-minute step, %s minutes at %s) gives hours %s and amount %s', (_, roundMinutes, minutes, rate, hours, amount) => {
+    const steps = dataSet({
+      settings: { ...dataSet().settings, roundMinutes },
+      projects: [project({ id: 'p', name: 'P', rate })],
+      entries: [entry({ id: 'e', projectId: 'p', minutes })],
+    });
+    const [projectLine] = linesFromEntries(steps, ['e']);
+    const [flatLine] = linesFromEntries(steps, ['e'], 'flat');
+    expect(projectLine).toMatchObject({ hours, rate, amount });
+    expect(flatLine).toMatchObject({ hours, rate, amount });
+  });
+
   it('names a group whose project is gone as plain work', () => {
     expect(linesFromEntries(db, ['x'])).toEqual([{ description: 'Work (1 entry)', hours: 1, rate: 0, amount: 0 }]);
   });
 
-  it('flat mode gives one unrounded line per entry at the current rate', () => {
+  it('flat mode gives one line per entry at the current rate', () => {
     expect(linesFromEntries(db, ['s2', 'a2', 'x'], 'flat')).toEqual([
       { description: 'call', hours: 0.25, rate: 50, amount: 12.5 },
       { description: 'App', hours: 1, rate: 40.05, amount: 40.05 },

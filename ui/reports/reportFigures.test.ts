@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { sumExact } from '../model/decimal';
-import { linesFromEntries } from '../model/invoiceLines';
+import { rateAt } from '../model/rates';
 import { client, dataSet, entry, project } from '../model/testing/builders';
-import type { DataSet } from '../model/types';
+import type { DataSet, TimeEntry } from '../model/types';
 import { reportFigures } from './reportFigures';
 
 const at = (y: number, m: number, d: number, h = 9, min = 0) => new Date(y, m - 1, d, h, min).getTime();
@@ -96,10 +96,10 @@ describe('reportFigures', () => {
     expect(f.atRiskCount).toBe(atRisk ? 1 : 0);
   });
 
-  it('bills what the invoice builder bills, and totals are the sums of the rows', () => {
+  it('values entries at their exact hours per rate to the cent, and totals are the sums of the rows', () => {
     // Seven-minute steps give hours that no binary sum holds exactly; a rate change in the
     // range splits a project into two invoice lines.
-    const entries = [];
+    const entries: TimeEntry[] = [];
     for (let i = 0; i < 40; i++) {
       entries.push(
         entry({
@@ -123,7 +123,21 @@ describe('reportFigures', () => {
       entries,
     });
     const f = reportFigures(db, march);
-    const billed = (ids: string[]) => sumExact(linesFromEntries(db, ids).map((l) => l.amount));
+    // Per project and rate: the minutes of the entries' 7-minute steps x the rate in cents / 60,
+    // half up, worked out in integers.
+    const billed = (ids: string[]) => {
+      const minutes = new Map<string, { rateCents: number; minutes: number }>();
+      for (const e of entries.filter((x) => ids.includes(x.id))) {
+        const rateCents = Math.round(rateAt(db, e.projectId, e.startedAt) * 100);
+        const steps = Math.floor((e.endedAt - e.startedAt) / 60_000 / 7 + 0.5);
+        const group = minutes.get(`${e.projectId} ${rateCents}`) ?? { rateCents, minutes: 0 };
+        group.minutes += steps * 7;
+        minutes.set(`${e.projectId} ${rateCents}`, group);
+      }
+      let cents = 0;
+      for (const group of minutes.values()) cents += Math.floor((2 * group.minutes * group.rateCents + 60) / 120);
+      return cents / 100;
+    };
     for (const p of f.byProject) {
       const ids = entries.filter((e) => e.projectId === p.projectId && e.billable).map((e) => e.id);
       expect(p.amt).toBe(billed(ids));

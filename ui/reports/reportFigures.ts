@@ -1,9 +1,8 @@
-// The figures of a report range. Hours are sums of whole milliseconds and amounts come from
-// the invoice lines' rules (billing steps per project and rate, hours and amounts to 2
-// decimals), so every total is the exact sum of its rows and what an invoice of the same
-// entries would bill.
+// The figures of a report range. Hours are sums of whole milliseconds and amounts are the
+// value of the entries (their billing steps per project and rate, the exact hours x the rate
+// to the cent), so every total is the exact sum of its rows. An invoice rounds each line's
+// hours to 2 decimals before it multiplies, so it may bill a few cents apart from these.
 import { roundRatio, sumExact } from '../model/decimal';
-import { stepsLine } from '../model/invoiceLines';
 import { projectCurrencies } from '../model/projectCurrency';
 import type { Amount, DataSet, EpochMs, Hours, Project, RatePerHour, RecordId, TimeEntry } from '../model/types';
 import { reportIndex, type ReportIndex } from './reportIndex';
@@ -95,10 +94,16 @@ function dayOf(dayStarts: readonly EpochMs[], at: EpochMs): number {
   return day;
 }
 
-/** What the time of the given steps of each group bills, summed. */
+/** What the given billing steps at one rate are worth: their exact hours x the rate, to the cent. */
+function stepsValue(steps: number, stepMinutes: number, rate: RatePerHour): Amount {
+  // Minutes to cents per hour is x 100 / 60 = / 0.6, exactly on the decimal values.
+  return roundRatio(steps * stepMinutes, rate, 0.6) / 100;
+}
+
+/** What the time of the given steps of each group is worth, summed. */
 function billed(index: ReportIndex, groups: readonly number[], steps: Float64Array): Amount {
   const amounts: Amount[] = [];
-  for (const g of groups) if (steps[g]! > 0) amounts.push(stepsLine(steps[g]!, index.stepMinutes, index.groups[g]!.rate).amount);
+  for (const g of groups) if (steps[g]! > 0) amounts.push(stepsValue(steps[g]!, index.stepMinutes, index.groups[g]!.rate));
   return sumExact(amounts);
 }
 
