@@ -1,4 +1,5 @@
 // What the invoice builder shows for the picked entries, and the change that stores it.
+import { appendInvoice } from '../model/invoiceCounter';
 import { invoiceTotals, type InvoiceTotals } from '../model/invoiceTotals';
 import { newInvoice } from '../model/newInvoice';
 import { clientCurrency } from '../model/projectCurrency';
@@ -87,8 +88,7 @@ export function createDraftInvoice(db: DataSet, preview: BuilderPreview, options
   const invoice = newInvoice(db, clientId, [...entryIds], options.taxPercent, [...lines], options.now);
   if (options.omitStripe) invoice.hideStripe = true;
   if (options.omitUpi) invoice.hideUpi = true;
-  db.invoices.push(invoice);
-  db.settings.nextInvoiceNumber = Number(db.settings.nextInvoiceNumber) + 1;
+  appendInvoice(db, invoice);
   for (const entry of entries) entry.invoicedId = invoice.id;
   for (const expense of expenses) expense.invoicedId = invoice.id;
   for (const project of projects) project.fixedFeeInvoicedId = invoice.id;

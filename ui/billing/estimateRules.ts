@@ -4,6 +4,7 @@
 // second window of the same data finds the estimate already moved on and changes nothing.
 import { roundProduct } from '../model/decimal';
 import { newId } from '../model/ids';
+import { appendInvoice } from '../model/invoiceCounter';
 import { invoiceTotals, type InvoiceTotals } from '../model/invoiceTotals';
 import { newInvoice } from '../model/newInvoice';
 import type { Persona } from '../model/personas';
@@ -141,8 +142,7 @@ export function convertEstimateToInvoice(db: DataSet, id: RecordId, now: EpochMs
     taxLabel: estimate.taxLabel,
     total: estimate.total,
   };
-  db.invoices.push(invoice);
-  db.settings.nextInvoiceNumber = Number(db.settings.nextInvoiceNumber) + 1;
+  appendInvoice(db, invoice);
   estimate.status = 'converted';
   return invoice;
 }

@@ -5,6 +5,7 @@
 import { logActivity } from '../model/activity';
 import { advanceRecurring, isRecurringDue, nextRunDate } from '../model/cadence';
 import { newId } from '../model/ids';
+import { appendInvoice } from '../model/invoiceCounter';
 import { newInvoice } from '../model/newInvoice';
 import { readDecimal } from '../model/textFields';
 import type { CadenceUnit, DataSet, DayText, EpochMs, Invoice, InvoiceLine, RecordId, RecurringInvoice } from '../model/types';
@@ -99,8 +100,7 @@ export function buildDraftFromTemplate(db: DataSet, id: RecordId, today: DayText
   }
   const taxPercent = db.settings.taxRate === undefined ? 18 : Number(db.settings.taxRate);
   const invoice = newInvoice(db, template.clientId, billed.entryIds, taxPercent, lines, now);
-  db.invoices.push(invoice);
-  db.settings.nextInvoiceNumber = Number(db.settings.nextInvoiceNumber) + 1;
+  appendInvoice(db, invoice);
   const entryIds = new Set(billed.entryIds);
   const expenseIds = new Set(billed.expenseIds);
   const projectIds = new Set(billed.fixedProjectIds);

@@ -1,13 +1,9 @@
 import { addLocalDays } from './days';
 import { newId } from './ids';
+import { freeInvoiceCounter, invoiceNumberOf } from './invoiceCounter';
 import { invoiceTotals } from './invoiceTotals';
 import { linesFromEntries } from './invoiceLines';
 import type { DataSet, EpochMs, Invoice, InvoiceLine, Percent, Settings } from './types';
-
-/** The settings' prefix followed by the counter padded with zeros to 4 digits. */
-export function invoiceNumber(settings: Settings): string {
-  return `${settings.invoicePrefix}${String(settings.nextInvoiceNumber).padStart(4, '0')}`;
-}
 
 /** The due moment: the same time of day, the settings' `dueDays` calendar days later. */
 export function invoiceDueAt(settings: Settings, issuedAt: EpochMs): EpochMs {
@@ -16,8 +12,9 @@ export function invoiceDueAt(settings: Settings, issuedAt: EpochMs): EpochMs {
 }
 
 /**
- * A new draft invoice for a client; stores nothing. Inside the same change the caller appends
- * it, increases `nextInvoiceNumber` and marks what it bills (entries, expenses, fixed fees).
+ * A new draft invoice for a client, numbered by the free counter; stores nothing. Inside the
+ * same change the caller appends it with `appendInvoice` and marks what it bills (entries,
+ * expenses, fixed fees).
  */
 export function newInvoice(
   db: DataSet,
@@ -31,7 +28,7 @@ export function newInvoice(
   const totals = invoiceTotals(billed, taxPercent, db.settings.taxLabel || 'GST');
   return {
     id: newId(db.invoices),
-    number: invoiceNumber(db.settings),
+    number: invoiceNumberOf(db.settings, freeInvoiceCounter(db)),
     clientId,
     issuedAt: now,
     dueAt: invoiceDueAt(db.settings, now),

@@ -1,4 +1,5 @@
 import { defaultDataSet, defaultSettings } from './defaults';
+import { withInvoiceCounter } from './invoiceCounter';
 import { collectionNames, type DataSet, type Settings } from './types';
 
 function isObject(value: unknown): value is Record<string, unknown> {
@@ -17,8 +18,9 @@ function hasEveryDefaultKey(settings: unknown): boolean {
 /**
  * A complete data set built from any value: the default keys first, then every key of the
  * given object (unknown ones included), settings laid over the default settings, and every
- * collection that is not an array replaced by an empty one. The given value is not changed;
- * its records are shared with the result.
+ * collection that is not an array replaced by an empty one; an invoice counter that is not a
+ * whole number of at least 1 continues after the highest invoice number with the current
+ * prefix. The given value is not changed; its records are shared with the result.
  */
 export function normalizeDataSet(given: unknown): DataSet {
   const db: DataSet = { ...defaultDataSet(), ...(isObject(given) ? given : {}) };
@@ -33,6 +35,7 @@ export function normalizeDataSet(given: unknown): DataSet {
       (db as unknown as Record<string, unknown[]>)[name] = records.filter(isObject);
     }
   }
+  db.settings = withInvoiceCounter(db.settings, db.invoices);
   return db;
 }
 
@@ -51,9 +54,14 @@ export function normalizeChange(previous: DataSet, next: DataSet): DataSet {
       changed = true;
     }
   }
-  if (next.settings !== previous.settings && !hasEveryDefaultKey(next.settings)) {
-    fixed.settings = normalizeSettings(next.settings);
-    changed = true;
+  if (next.settings !== previous.settings) {
+    const settings = hasEveryDefaultKey(next.settings) ? next.settings : normalizeSettings(next.settings);
+    const invoices = (fixed.invoices ?? next.invoices) as DataSet['invoices'];
+    const counted = withInvoiceCounter(settings, invoices);
+    if (counted !== next.settings) {
+      fixed.settings = counted;
+      changed = true;
+    }
   }
   return changed ? ({ ...next, ...fixed } as DataSet) : next;
 }
