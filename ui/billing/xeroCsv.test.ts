@@ -154,6 +154,28 @@ describe('buildXeroCsv', () => {
     expect(out.warnings.filter((w) => w.includes('fixed fee?'))).toEqual([]);
   });
 
+  // The contact, reference, account code and tax type are trimmed before they are written.
+  it.each([
+    ['=HYPERLINK("http://x","y")', `'=HYPERLINK("http://x","y")`, `'=HYPERLINK("http://x","y")`],
+    ['+1', "'+1", "'+1"],
+    ['-1', "'-1", "'-1"],
+    ['@cmd', "'@cmd", "'@cmd"],
+    ['\tx', "'\tx", 'x'],
+    ['\rx', "' x", 'x'],
+    ['Acme', 'Acme', 'Acme'],
+  ])('writes the text %j in the text cells as %j (trimmed %j), and numbers and dates as they are', (text, written, trimmed) => {
+    const db = set(
+      [
+        invoice({ id: 'a', number: text, notes: text, lines: [{ description: text, hours: 1, rate: -20, amount: -20 }], subtotal: -20 }),
+        invoice({ id: 'b', number: 'INV-2', notes: text, lines: [{ description: 'Fee', hours: 0, rate: 5, amount: 5 }], subtotal: 5 }),
+      ],
+      [client({ id: 'c1', name: text })],
+    );
+    const rows = cells(buildXeroCsv(db, options({ accountCode: text, taxType: text })).csv);
+    expect(rows[1]).toEqual([trimmed, written, trimmed, '2024-03-01', '2024-03-31', written, '1', '-20', trimmed, trimmed, '', 'EUR']);
+    expect(rows[2]).toEqual([trimmed, 'INV-2', trimmed, '2024-03-01', '2024-03-31', trimmed, '1', '5', trimmed, trimmed, '', 'EUR']);
+  });
+
   it('keeps the one-row total to the cent the document prints', () => {
     const db = set([
       invoice({

@@ -1,7 +1,7 @@
 // The invoices as a CSV file in the accounting service's sales-invoice import layout, with
 // warnings about what the service is likely to reject or read differently. Nothing is sent
 // anywhere: the user imports the file by hand.
-import { quoteCsvCell } from '../model/csvCell';
+import { csvText, quoteCsvCell } from '../model/csvCell';
 import { toDayString } from '../model/days';
 import { plainDecimalText, roundHalfUp, roundProduct, sumExact } from '../model/decimal';
 import type { DataSet, EpochMs, InvoiceLine } from '../model/types';
@@ -106,12 +106,12 @@ export function buildXeroCsv(db: DataSet, options: XeroOptions): XeroCsv {
     const due = formatXeroDate(invoice.dueAt ? invoice.dueAt : invoice.issuedAt, options.dateFormat);
     const reference = String(invoice.notes ?? '').trim();
     if (numberOf(invoice.taxRate) > 0) carriesTax = true;
-    const head = [contact, invoice.number, reference, issued, due];
+    const head = [csvText(contact), csvText(invoice.number), csvText(reference), issued, due];
     const lines = Array.isArray(invoice.lines) ? invoice.lines : [];
     if (linesMatchQuantityRate(lines)) {
       for (const line of lines) {
         const quantity = plainDecimalText(numberOf(line.hours));
-        rows.push([...head, String(line.description ?? ''), quantity, plainDecimalText(numberOf(line.rate)), accountCode, taxType, '', iso]);
+        rows.push([...head, csvText(line.description), quantity, plainDecimalText(numberOf(line.rate)), csvText(accountCode), csvText(taxType), '', iso]);
       }
     } else {
       if (lines.length > 0) {
@@ -119,7 +119,7 @@ export function buildXeroCsv(db: DataSet, options: XeroOptions): XeroCsv {
       }
       // The document prints the subtotal to the cent; the row bills exactly that.
       const subtotal = plainDecimalText(roundHalfUp(numberOf(invoice.subtotal), 2));
-      rows.push([...head, reference || 'Services', '1', subtotal, accountCode, taxType, '', iso]);
+      rows.push([...head, csvText(reference || 'Services'), '1', subtotal, csvText(accountCode), csvText(taxType), '', iso]);
     }
   }
 

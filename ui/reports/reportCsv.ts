@@ -1,4 +1,5 @@
 // The report's CSV of entries: every cell quoted, one row per entry of the range.
+import { csvText } from '../model/csvCell';
 import { toDayString } from '../model/days';
 import { roundHalfUp } from '../model/decimal';
 import type { DataSet, TimeEntry } from '../model/types';
@@ -30,10 +31,10 @@ export function reportCsv(db: DataSet, entries: readonly TimeEntry[]): string {
     rows.push(
       [
         toDayString(e.startedAt),
-        String(projectName.get(e.projectId) ?? ''),
-        String((e.taskId && taskName.get(e.taskId)) ?? ''),
-        flatNote(e.note),
-        tags,
+        csvText(projectName.get(e.projectId)),
+        csvText((e.taskId && taskName.get(e.taskId)) ?? ''),
+        csvText(flatNote(e.note)),
+        csvText(tags),
         csvHours(e.endedAt - e.startedAt),
         e.billable === true ? 'true' : 'false',
         e.invoicedId ? 'yes' : 'no',

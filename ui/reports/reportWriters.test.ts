@@ -54,6 +54,31 @@ describe('reportCsv', () => {
   });
 });
 
+describe('reportCsv and formulas', () => {
+  // Text that a spreadsheet would run as a formula gets a leading apostrophe; other text, dates
+  // and numbers are written as they are.
+  it.each([
+    ['=1+1', "'=1+1"],
+    ['+49 30 1234', "'+49 30 1234"],
+    ['-minus', "'-minus"],
+    ['@SUM(A1)', "'@SUM(A1)"],
+    ['\tTabbed', "'\tTabbed"],
+    ['\rReturn', "'\rReturn"],
+    ['Site', 'Site'],
+    [' =1+1', ' =1+1'],
+    ['a=b', 'a=b'],
+  ])('writes the text %j in the project, task, note and tag cells as %j', (text, written) => {
+    const db = dataSet({
+      projects: [project({ id: 'p1', name: text })],
+      tasks: [{ id: 't1', projectId: 'p1', name: text, archived: false }],
+      entries: [entry({ id: 'e1', taskId: 't1', startedAt: at(2), minutes: 90, note: text, tags: [text, 'x'] })],
+    });
+    const row = reportCsv(db, db.entries).split('\n')[1]!;
+    const cell = `"${written}"`;
+    expect(row).toBe(['"2024-03-02"', cell, cell, cell, `"${written}|x"`, '"1.5"', '"true"', '"no"'].join(','));
+  });
+});
+
 describe('the workbook', () => {
   it.each([
     ['12', true],
