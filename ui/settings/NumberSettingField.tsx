@@ -1,7 +1,8 @@
 // A number field of the data set's settings: the typed text stays as typed while the field
 // has the focus (so "12.5" can be typed key by key), every keystroke stores its converted,
 // clamped value, and the stored value is shown again when the focus leaves. Text that is not
-// a number stores nothing and is put back, with a toast, when the focus leaves.
+// a number, or a negative where the field refuses one, stores nothing and is put back, with a
+// toast, when the focus leaves.
 import { useState } from 'react';
 import { readAmountField } from '../model/textFields';
 import { showToast } from '../model/toast';

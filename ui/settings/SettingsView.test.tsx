@@ -106,6 +106,24 @@ describe('SettingsView: data-set fields', () => {
     expect(stored().idleMinutes).toBe(1);
   });
 
+  it.each([
+    ['Default tax %', 'taxRate'],
+    ['Round time to minutes on invoices (0 = quarter-hour)', 'roundMinutes'],
+    ['Lock entries older than (days, 0 = never)', 'lockAfterDays'],
+    ['Daily goal (hours, 0 = off)', 'dailyGoalHours'],
+  ] as const)('refuses a negative in "%s", shows the stored value again and says why', async (label, key) => {
+    harness.seed(dataSet({ settings: { ...dataSet().settings, [key]: 6 } }));
+    await mount();
+    const input = field(label);
+    fireEvent.focus(input);
+    fireEvent.change(input, { target: { value: '-3' } });
+    expect(input.value).toBe('-3');
+    expect(stored()[key]).toBe(6);
+    fireEvent.blur(input);
+    expect(input.value).toBe('6');
+    expect(harness.toasts).toEqual([`${label} can't be negative.`]);
+  });
+
   it('shows the interval only while the timeline is on, clamping what it stores', async () => {
     harness.seed(dataSet({ settings: { ...dataSet().settings, timelineEnabled: false, timelineIntervalSec: 30 } }));
     await mount();

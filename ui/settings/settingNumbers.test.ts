@@ -24,6 +24,13 @@ describe('number setting rules', () => {
     ['lockAfterDays', '', 0],
     ['pomodoroMinutes', '25', 25],
     ['dailyGoalHours', '7.5', 7.5],
+    ['taxRate', '-3', null],
+    ['taxRate', '-0.5', null],
+    ['taxRate', '-0', 0],
+    ['roundMinutes', '-6', null],
+    ['lockAfterDays', '-1', null],
+    ['dailyGoalHours', '-2', null],
+    ['dailyGoalHours', ' -7,5 ', null],
   ])('%s stores %j as %s', (key, text, stored) => {
     expect(numberRules[key].store(text)).toBe(stored);
   });

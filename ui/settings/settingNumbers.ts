@@ -21,16 +21,18 @@ export type NumberRule = (text: string) => number | null;
 const clamp = (value: number | null, low: number, high: number) =>
   value === null ? null : Math.min(high, Math.max(low, value));
 const atLeast = (value: number | null, low: number) => (value === null ? null : Math.max(low, value));
+/** A rate, step, day count or goal has no meaning below 0: a negative is refused like text. */
+const notNegative = (value: number | null) => (value === null || value < 0 ? null : value);
 
 /** Each number field's stored value for a text, and what it shows when the key is absent. */
 export const numberRules = {
-  roundMinutes: { store: (t: string) => numberOr(t, 0), absent: 0 },
+  roundMinutes: { store: (t: string) => notNegative(numberOr(t, 0)), absent: 0 },
   dueDays: { store: (t: string) => atLeast(numberOr(t, 0), 0), absent: 30 },
-  taxRate: { store: (t: string) => numberOr(t, 0), absent: 18 },
-  lockAfterDays: { store: (t: string) => numberOr(t, 0), absent: 0 },
+  taxRate: { store: (t: string) => notNegative(numberOr(t, 0)), absent: 18 },
+  lockAfterDays: { store: (t: string) => notNegative(numberOr(t, 0)), absent: 0 },
   idleMinutes: { store: (t: string) => atLeast(numberOr(t, 10), 1), absent: 10 },
   pomodoroMinutes: { store: (t: string) => numberOr(t, 0), absent: 0 },
-  dailyGoalHours: { store: (t: string) => numberOr(t, 0), absent: 0 },
+  dailyGoalHours: { store: (t: string) => notNegative(numberOr(t, 0)), absent: 0 },
   timelineIntervalSec: { store: (t: string) => clamp(numberOr(t, 15), 10, 60), absent: 15 },
 } as const satisfies Record<string, { store: NumberRule; absent: number }>;
 
