@@ -6,11 +6,10 @@ import { clientCurrency } from '../model/projectCurrency';
 import type { mutateDataSet } from '../model/store';
 import { showToast } from '../model/toast';
 import type { DataSet, Estimate, Invoice, RecordId } from '../model/types';
-import { exportHtml } from '../shell/printing';
 import type { DeleteHandler } from '../shell/undo';
 import { SpacerRow } from '../tracking/SpacerRow';
 import { useWindowedRows, windowedBodyClass } from '../tracking/useWindowedRows';
-import { estimateDocument, estimateExportedToast } from './estimateDocument';
+import { exportEstimateHtml } from './estimateDocument';
 import { convertedToast, convertEstimateToInvoice, isDeletableEstimate, moveEstimate, removeEstimate, type EstimateStep } from './estimateRules';
 
 export interface EstimatesViewProps {
@@ -114,7 +113,7 @@ export function EstimatesView({ db, mutate, go, del, persona }: EstimatesViewPro
         const state = latest.current;
         const estimate = state.db.estimates.find((e) => e.id === id);
         if (!estimate) return;
-        void exportHtml(estimateDocument(state.db, estimate, state.persona), estimateExportedToast(state.persona));
+        void exportEstimateHtml(state.db, estimate, state.persona);
       },
       remove: (id) => del(removeEstimate(id), 'Delete estimate'),
     }),

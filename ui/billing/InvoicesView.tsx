@@ -5,7 +5,7 @@ import type { Persona } from '../model/personas';
 import { clientCurrency } from '../model/projectCurrency';
 import type { mutateDataSet } from '../model/store';
 import { showToast } from '../model/toast';
-import type { DataSet, RecordId } from '../model/types';
+import type { DataSet, Invoice, RecordId } from '../model/types';
 import type { SetContextMenu } from '../shell/ContextMenu';
 import { exportHtml } from '../shell/printing';
 import type { DeleteHandler } from '../shell/undo';
@@ -37,6 +37,11 @@ export interface InvoicesViewProps {
 
 export const exportedToast = 'Invoice opened in your browser — print or save as PDF from there.';
 export const exportFailedToast = 'Native export failed — falling back to in-app print.';
+
+/** Builds the document of one invoice and opens it natively, or prints it in the page. */
+export function exportInvoiceHtml(db: DataSet, invoice: Invoice, persona: Persona): Promise<void> {
+  return exportHtml(invoiceDocument(db, invoice, persona), exportedToast, exportFailedToast);
+}
 
 /** Every invoice, newest first, carried through its life from the row buttons and menu. */
 export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona }: InvoicesViewProps) {
@@ -71,7 +76,7 @@ export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona 
       const state = latest.current;
       const invoice = state.db.invoices.find((i) => i.id === id);
       if (!invoice) return;
-      void exportHtml(invoiceDocument(state.db, invoice, state.persona), exportedToast, exportFailedToast);
+      void exportInvoiceHtml(state.db, invoice, state.persona);
     };
     return {
       markSent: (id) => mutate((draft) => markInvoiceSent(draft, id)),

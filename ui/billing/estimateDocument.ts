@@ -6,6 +6,7 @@ import { formatMoney } from '../model/money';
 import type { Persona } from '../model/personas';
 import { clientCurrency } from '../model/projectCurrency';
 import type { DataSet, Estimate } from '../model/types';
+import { exportHtml } from '../shell/printing';
 import { documentHead, headingRow, linesTable, printed } from './documentParts';
 import { estimateNoun } from './estimateRules';
 
@@ -29,4 +30,9 @@ export function estimateDocument(db: DataSet, estimate: Estimate, persona: Perso
 /** The toast after the document opened natively: "quote opened in your browser — …". */
 export function estimateExportedToast(persona: Persona): string {
   return `${estimateNoun(persona).toLowerCase()} opened in your browser — print or save as PDF.`;
+}
+
+/** Builds the document of one estimate and opens it natively, or prints it in the page. */
+export function exportEstimateHtml(db: DataSet, estimate: Estimate, persona: Persona): Promise<void> {
+  return exportHtml(estimateDocument(db, estimate, persona), estimateExportedToast(persona));
 }

@@ -4,8 +4,8 @@ import {
   budgetAlertSubject,
   budgetAlerts,
   highestRung,
+  projectTrackedHours,
   rungsReached,
-  trackedHoursByProject,
   updateBudgetNotified,
   type BudgetMap,
 } from './budget';
@@ -30,10 +30,9 @@ describe('budget rungs', () => {
 
   it('tracked hours count every entry of the project, unrounded', () => {
     const entries = [...hoursOf(1.1, false), entry({ id: 'e2', minutes: 5, invoicedId: 'i' }), entry({ id: 'o', projectId: 'x', minutes: 30 })];
-    const tracked = trackedHoursByProject(entries);
-    expect(tracked.get('p1')).toBeCloseTo(1.1 + 5 / 60, 12);
-    expect(tracked.get('x')).toBe(0.5);
-    expect(tracked.has('y')).toBe(false);
+    expect(projectTrackedHours(entries, 'p1')).toBeCloseTo(1.1 + 5 / 60, 12);
+    expect(projectTrackedHours(entries, 'x')).toBe(0.5);
+    expect(projectTrackedHours(entries, 'y')).toBe(0);
   });
 
   it('reads each entry once however many projects have a budget', () => {

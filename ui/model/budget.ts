@@ -30,7 +30,7 @@ export type BudgetMap = Record<string, BudgetMark>;
  * Tracked hours of every project: billable or not, invoiced or not, without the billing step.
  * One walk of the entries serves every project with a budget.
  */
-export function trackedHoursByProject(entries: readonly TimeEntry[]): Map<string, Hours> {
+function trackedHoursOfProjects(entries: readonly TimeEntry[]): Map<string, Hours> {
   const ms = new Map<string, number>();
   for (const e of entries) {
     const id = e.projectId;
@@ -39,6 +39,11 @@ export function trackedHoursByProject(entries: readonly TimeEntry[]): Map<string
   const hours = new Map<string, Hours>();
   for (const [id, sum] of ms) hours.set(id, sum / 3_600_000);
   return hours;
+}
+
+/** Tracked hours of one project: its entries' raw hours, billable or not, invoiced or not, unrounded. */
+export function projectTrackedHours(entries: readonly TimeEntry[], projectId: string): Hours {
+  return trackedHoursOfProjects(entries).get(projectId) ?? 0;
 }
 
 export function rungsReached(pct: Percent, rungs: readonly Percent[] = budgetRungs): Percent[] {
@@ -67,7 +72,7 @@ export function budgetAlerts(
   rungs: readonly Percent[] = budgetRungs,
 ): BudgetAlert[] {
   const alerts: BudgetAlert[] = [];
-  const tracked = trackedHoursByProject(entries);
+  const tracked = trackedHoursOfProjects(entries);
   for (const project of projects) {
     const budget = project ? budgetOf(project) : null;
     if (!project || budget === null || project.archived === true) continue;
@@ -93,7 +98,7 @@ export function updateBudgetNotified(
   const first = rungs[0] ?? 75;
   const known = new Set(projects.filter(Boolean).map((p) => p.id));
   const next: BudgetMap = {};
-  const tracked = trackedHoursByProject(entries);
+  const tracked = trackedHoursOfProjects(entries);
   for (const [id, mark] of Object.entries(map)) if (known.has(id)) next[id] = mark;
   for (const project of projects) {
     if (!project) continue;

@@ -8,13 +8,27 @@ export interface CsvRecord {
 }
 
 /**
- * The records of a CSV text. Double quotes toggle quoting wherever they stand and are not
- * kept; a doubled quote inside quotes is one quote; the separator is the comma. A line feed
- * (with an optional carriage return before it) ends a record outside quotes; inside quotes it
- * belongs to the field, as exporters write notes of several lines. A line break after the
- * last record starts no further one.
+ * The fields of one CSV line, each trimmed. Double quotes toggle quoting wherever they stand
+ * and are not kept; a doubled quote inside quotes is one quote; the separator is the comma.
+ * Every other character belongs to its field, a line break too: callers that read a whole file
+ * split it into records with `splitCsvRecords`.
+ */
+export function splitCsvLine(line: string): string[] {
+  return scanCsv(line, false)[0]!.fields;
+}
+
+/**
+ * The records of a CSV text, its fields split as `splitCsvLine` splits them. A line feed (with
+ * an optional carriage return before it) ends a record outside quotes; inside quotes it belongs
+ * to the field, as exporters write notes of several lines. A line break after the last record
+ * starts no further one.
  */
 export function splitCsvRecords(text: string): CsvRecord[] {
+  return scanCsv(text, true);
+}
+
+/** One pass over the text; line breaks outside quotes end records only when `breaksEndRecords`. */
+function scanCsv(text: string, breaksEndRecords: boolean): CsvRecord[] {
   const records: CsvRecord[] = [];
   let fields: string[] = [];
   let field = '';
@@ -29,8 +43,8 @@ export function splitCsvRecords(text: string): CsvRecord[] {
   };
   for (let i = 0; i < text.length; i++) {
     const ch = text[i]!;
-    if (ch === '\r' && text[i + 1] === '\n') continue;
-    if (ch === '\n' && !quoted) {
+    if (breaksEndRecords && ch === '\r' && text[i + 1] === '\n') continue;
+    if (breaksEndRecords && ch === '\n' && !quoted) {
       endRecord();
       continue;
     }

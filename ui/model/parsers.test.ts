@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { splitCsvRecords } from './csvLine';
+import { splitCsvLine, splitCsvRecords } from './csvLine';
 import { guessDateOrder, localeDateOrder, parseDateParts } from './dateParts';
 import { parseDuration, roundToStep } from './durationText';
 import { isTruthyText, parseTags } from './textFields';
 
-describe('splitCsvRecords', () => {
+describe('splitCsvLine and splitCsvRecords', () => {
   it.each([
     ['a,"b, c",d', ['a', 'b, c', 'd']],
     ['"say ""hi""",x', ['say "hi"', 'x']],
@@ -15,7 +15,12 @@ describe('splitCsvRecords', () => {
     ['"unclosed, still one', ['unclosed, still one']],
     ['""', ['']],
   ])('the line %j gives %j', (line, fields) => {
+    expect(splitCsvLine(line)).toEqual(fields);
     expect(splitCsvRecords(line).map((r) => r.fields)).toEqual([fields]);
+  });
+
+  it('keeps a line break inside one line as a character of its field', () => {
+    expect(splitCsvLine('a\nb,"c\r\nd",e\r')).toEqual(['a\nb', 'c\r\nd', 'e']);
   });
 
   it('ends records at line breaks outside quotes only, counting blank ones', () => {

@@ -1,4 +1,5 @@
 // Figures the root derives from the data set for the sidebar, Today and the footer strip.
+import { projectTrackedHours } from '../model/budget';
 import type { DataSet, EpochMs, Project, RunningTimer, TimeEntry } from '../model/types';
 import type { BadgeCounts } from './Sidebar';
 
@@ -39,9 +40,7 @@ export function runningBudget(
   const project = projects.find((p) => p.id === running.projectId);
   const budgetHours = Number(project?.budgetHours);
   if (!project || !Number.isFinite(budgetHours) || budgetHours === 0) return null;
-  let ms = 0;
-  for (const entry of entries) if (entry.projectId === project.id) ms += entry.endedAt - entry.startedAt;
-  return { budgetHours, committed: ms / hourMs };
+  return { budgetHours, committed: projectTrackedHours(entries, project.id) };
 }
 
 /** Whether the recorded hours and the running time together reach the budget. */
