@@ -1,26 +1,21 @@
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { personaBySlug } from '../model/personas';
 import { installFakeBridge, type FakeBridge } from '../model/testing/fakeBridge';
 import { client, dataSet } from '../model/testing/builders';
 import type { Estimate } from '../model/types';
+import { useViewHarness } from '../tracking/testing/viewHarness';
 import { estimateDocument, exportEstimateHtml } from './estimateDocument';
 import { invoiceDocument } from './invoiceDocument';
 import { exportInvoiceHtml } from './InvoicesView';
 import { invoice } from './testing/invoices';
 
-const toasts: unknown[] = [];
-const onToast = (e: Event) => toasts.push((e as CustomEvent).detail);
+const { toasts } = useViewHarness();
 let fake: FakeBridge | null = null;
 
-beforeEach(() => {
-  toasts.length = 0;
-  window.addEventListener('brevlin-toast', onToast);
-});
 afterEach(() => {
-  window.removeEventListener('brevlin-toast', onToast);
   fake?.uninstall();
   fake = null;
-  document.body.innerHTML = '';
+  document.getElementById('printframe')?.remove();
 });
 
 const db = dataSet({ clients: [client({ id: 'c1', name: 'Acme' })] });

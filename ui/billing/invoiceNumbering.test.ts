@@ -2,11 +2,12 @@ import { produce } from 'immer';
 import { describe, expect, it } from 'vitest';
 import { normalizeDataSet } from '../model/normalize';
 import { client, entry, project } from '../model/testing/builders';
-import type { DataSet, Estimate, Invoice, RecurringInvoice } from '../model/types';
+import type { DataSet, Estimate, Invoice } from '../model/types';
 import { builderPreview, createDraftInvoice } from './builderPreview';
 import { convertEstimateToInvoice } from './estimateRules';
 import { buildDraftFromTemplate } from './recurringRules';
 import { invoice } from './testing/invoices';
+import { recurringTemplate } from './testing/recurring';
 
 const now = new Date(2026, 5, 10, 9).getTime();
 const today = '2026-06-10';
@@ -25,21 +26,6 @@ const estimate = (id: string): Estimate => ({
   notes: '',
 });
 
-const template = (id: string): RecurringInvoice => ({
-  id,
-  clientId: 'c1',
-  description: 'Retainer',
-  amount: 100,
-  cadenceMonths: 1,
-  cadenceUnit: 'months',
-  cadenceEvery: 1,
-  kind: 'fixed',
-  nextRun: today,
-  active: true,
-  builtCount: 0,
-  completed: false,
-});
-
 /** A set to bill from three times over by each creator, with the given counter and invoices. */
 function billable(counter: unknown, invoices: Invoice[] = []): DataSet {
   return normalizeDataSet({
@@ -47,7 +33,7 @@ function billable(counter: unknown, invoices: Invoice[] = []): DataSet {
     projects: [project({ id: 'p1', rate: 100 })],
     entries: ['e1', 'e2', 'e3'].map((id) => entry({ id, projectId: 'p1' })),
     estimates: ['s1', 's2', 's3'].map(estimate),
-    recurring: ['t1', 't2', 't3'].map(template),
+    recurring: ['t1', 't2', 't3'].map((id) => recurringTemplate({ id, amount: 100, nextRun: today })),
     invoices,
     settings: { invoicePrefix: 'INV-2026-', nextInvoiceNumber: counter },
   });

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { client, dataSet, entry, expense, project } from '../model/testing/builders';
 import type { DataSet, RecurringInvoice } from '../model/types';
 import { addRecurringTemplate, buildDraftFromTemplate, buildToast, periodCount, type RecurringForm } from './recurringRules';
+import { recurringTemplate } from './testing/recurring';
 
 const now = new Date(2026, 5, 10, 9).getTime();
 const today = '2026-06-10';
@@ -12,22 +13,7 @@ function base(extra: Partial<DataSet> = {}): DataSet {
   return db;
 }
 
-function template(fields: Partial<RecurringInvoice> & { id: string }): RecurringInvoice {
-  return {
-    clientId: 'c1',
-    description: 'Retainer',
-    amount: 1500,
-    cadenceMonths: 1,
-    cadenceUnit: 'months',
-    cadenceEvery: 1,
-    kind: 'fixed',
-    nextRun: today,
-    active: true,
-    builtCount: 0,
-    completed: false,
-    ...fields,
-  };
-}
+const template = (fields: Partial<RecurringInvoice> & { id: string }) => recurringTemplate({ nextRun: today, ...fields });
 
 const form = (fields: Partial<RecurringForm> = {}): RecurringForm => ({
   clientId: 'c1',
