@@ -92,6 +92,24 @@ describe('reports in the browser', () => {
     ]);
   });
 
+  it('exports text that LibreOffice opens as text, not as a formula', { timeout: 480_000 }, async () => {
+    const set = reportSet();
+    set.projects.push({ id: 'p7', clientId: 'c1', name: '=1+1', rate: 10, archived: false });
+    const startedAt = Date.parse('2026-06-10T07:00:00+02:00');
+    const note = '=HYPERLINK("http://example.com/x","open")';
+    set.entries.push({ id: 'e8', projectId: 'p7', taskId: null, startedAt, endedAt: startedAt + 3_600_000, note, tags: ['-1', 'x'], billable: true, invoicedId: null });
+    const { reports, shell } = await reportsOn(await plain.open(set, { clockAt: new Date(T0) }, 'reports'));
+    const download = await reports.download('↧ Export CSV');
+    const path = work.file('formulas.csv');
+    await download.saveAs(path);
+    await shell.expectToast('CSV exported.');
+    // The note loses its commas and quotes to blanks, as every note does.
+    const flatNote = note.replace(/[,"]/g, ' ');
+    const opened = typedCsvCells(libreOfficeCsv(path)).at(-1)!;
+    expect(opened.slice(1, 5)).toEqual([{ text: "'=1+1" }, null, { text: `'${flatNote}` }, { text: "'-1|x" }]);
+    expect(pythonCsvRows(path).at(-1)).toEqual(['2026-06-10', "'=1+1", '', `'${flatNote}`, "'-1|x", '1', 'true', 'no']);
+  });
+
   it('exports a workbook that LibreOffice opens with the same cells, types and values', { timeout: 480_000 }, async () => {
     const { reports, shell } = await openReports();
     const download = await reports.download('↧ Export XLS');
