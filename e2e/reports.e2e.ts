@@ -79,7 +79,7 @@ describe('reports in the browser', () => {
     expect(download.suggestedFilename()).toBe('brevlin-report-2026-06-01-to-2026-06-10.csv');
     const path = work.file('report.csv');
     await download.saveAs(path);
-    await shell.expectToast('CSV exported.');
+    await shell.expectToast('CSV exported. Saved as brevlin-report-2026-06-01-to-2026-06-10.csv.');
     expect(pythonCsvRows(path)).toEqual([
       ['date', 'project', 'task', 'note', 'tags', 'hours', 'billable', 'invoiced'],
       ['2026-06-02', 'Site', 'Design "v2"', 'kickoff   draft  next', 'a|b', '3', 'true', 'no'],
@@ -116,7 +116,7 @@ describe('reports in the browser', () => {
     expect(download.suggestedFilename()).toBe('brevlin-report-2026-06-01-to-2026-06-10.xls');
     const path = work.file('report.xls');
     await download.saveAs(path);
-    await shell.expectToast('XLS exported.');
+    await shell.expectToast('XLS exported. Saved as brevlin-report-2026-06-01-to-2026-06-10.xls.');
     const text = (t: string) => ({ text: t });
     const number = (n: number) => ({ number: n });
     const from = text('2026-06-01');
@@ -139,7 +139,7 @@ describe('reports in the browser', () => {
     expect(download.suggestedFilename()).toBe('brevlin-report.html');
     const htmlPath = work.file('report.html');
     await download.saveAs(htmlPath);
-    await shell.expectToast('HTML report downloaded.');
+    await shell.expectToast('HTML report downloaded. Saved as brevlin-report.html.');
     const text = await printedPdfText(reports.page.context(), htmlPath);
     expect(text).toContain('Time report');
     expect(text).toContain('2026-06-01 → 2026-06-10');

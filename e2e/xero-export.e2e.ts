@@ -2,7 +2,7 @@
 // the downloaded file read back by Python's csv module and by LibreOffice Calc, and the toast.
 import { readFileSync } from 'node:fs';
 import { afterEach, describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
+import type { Download, Page } from 'playwright-core';
 import { openNative, type NativeApp } from './support/modes';
 import { usePlainSite } from './support/plainSite';
 import { libreOfficeCsv, pythonCsvRows, typedCsvCells } from './support/reports/peers';
@@ -62,14 +62,15 @@ const rows = [
   [...beta, 'Retainer', '1', '1500', '200', 'No VAT', '', 'USD'],
 ];
 
-async function exportFile(page: Page, shell: ShellPage, name: string): Promise<string> {
+/** Exports the file, saves it as `name` and checks the toast, which says where the file went. */
+async function exportFile(page: Page, shell: ShellPage, name: string, saved: (download: Download) => Promise<string>): Promise<string> {
   await shell.navItem('Invoices').click();
   const download = await shell.download(() => page.getByRole('button', { name: '↧ Export for Xero (CSV)' }).click());
   expect(download.suggestedFilename()).toBe('brevlin-xero-invoices-2026-06-10.csv');
   const path = work.file(name);
   await download.saveAs(path);
   await shell.expectToast(
-      'Exported 2 invoice(s), 3 row(s). "$" maps to USD, but that symbol is used by several currencies. Confirm the client currency. · ' +
+      `Exported 2 invoice(s), 3 row(s). ${await saved(download)} "$" maps to USD, but that symbol is used by several currencies. Confirm the client currency. · ` +
         "INV-0002: lines aren't quantity × rate (fixed fee?), so it was written as one row for the invoice total. · Invoice status and",
     );
   return path;
@@ -92,7 +93,7 @@ describe('the accounting export in the browser', () => {
     const app = await plain.open(exportSet(), { clockAt: new Date(T0) }, 'today');
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
-    checkFile(await exportFile(app.page, shell, 'plain.csv'));
+    checkFile(await exportFile(app.page, shell, 'plain.csv', async () => 'Saved as brevlin-xero-invoices-2026-06-10.csv.'));
   });
 });
 
@@ -109,7 +110,7 @@ describe('the accounting export against the database', () => {
     app = await openNative(exportSet(), { clockAt: new Date(T0) }, 'today');
     const shell = new ShellPage(app.page);
     await shell.waitLoaded();
-    const path = await exportFile(app.page, shell, 'native.csv');
+    const path = await exportFile(app.page, shell, 'native.csv', async (download) => `Saved to ${await download.path()}.`);
     checkFile(path);
     const cell = (text: string) => (text === '' ? null : /^\d+(\.\d+)?$/.test(text) ? { number: Number(text) } : { text });
     expect(typedCsvCells(libreOfficeCsv(path))).toEqual(rows.map((row, i) => (i === 0 ? row.map((text) => ({ text })) : row.map(cell))));

@@ -16,6 +16,21 @@ async function routeCliPoll(session: Session, capturePort: number): Promise<void
   await session.page.route(cliPollUrl, (route) => route.continue({ url: `http://127.0.0.1:${capturePort}/cli/poll` }));
 }
 
+/**
+ * The shell tells the page where each of its downloads went; here the browser keeps the file,
+ * and the harness passes on where, as the shell would.
+ */
+function reportDownloads(session: Session, harness: Harness): void {
+  session.page.on('download', (download) => {
+    void download
+      .path()
+      .then((place) => harness.emit('download-finished', { url: download.url(), place }))
+      .catch((error: unknown) => harness.emit('download-finished', { url: download.url(), error: String(error) }))
+      // The harness has stopped: the test is over.
+      .catch(() => undefined);
+  });
+}
+
 export interface PlainApp extends Session {
   url: string;
   stop(): Promise<void>;
@@ -56,6 +71,7 @@ export async function openNative(
     if (seed) await harness.invoke('save_db', { data: JSON.stringify(seed) });
     const session = await openSession(options, [nativeBridgeScript]);
     if (harness.capturePort !== null) await routeCliPoll(session, harness.capturePort);
+    reportDownloads(session, harness);
     const url = harness.url + (hash ? `#${hash}` : '');
     await session.page.goto(url);
     return {

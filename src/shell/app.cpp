@@ -136,6 +136,7 @@ App::~App() {
     gtk_widget_destroy(GTK_WIDGET(window_));
   }
   if (view_) g_signal_handlers_disconnect_by_data(view_->view(), this);
+  downloads_.reset();
   view_.reset();
   if (application_) g_object_unref(application_);
 }
@@ -222,6 +223,8 @@ Status App::create_main_window() {
   const bool channel = options_.page_channel && set_up_page_channel(web_context, context_.origin);
   view_ = std::make_unique<WebViewHost>(web_context, context_, bridge_key_, *router_, opener_.get(),
                                         WebViewOptions{options_.automation, channel});
+  downloads_ = std::make_unique<DownloadDestinations>(web_context, view_->view(), desktop_download_folder,
+                                                      [this](const Json& payload) { emit(kDownloadFinishedEvent, payload); });
   view_->load(context_.window.url);
   GtkWidget* window =
       application_ ? gtk_application_window_new(application_) : gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -21,6 +21,7 @@
 #include "shell/app_events.h"
 #include "shell/background_threads.h"
 #include "shell/bridge_router.h"
+#include "shell/download_destinations.h"
 #include "shell/global_shortcut.h"
 #include "shell/menu_bar.h"
 #include "shell/page_save.h"
@@ -170,6 +171,7 @@ class App final : public AppHandle, public ShellFacilities {
   GtkAccelGroup* accel_ = nullptr;
   GtkWidget* layout_ = nullptr;
   std::unique_ptr<WebViewHost> view_;
+  std::unique_ptr<DownloadDestinations> downloads_;  // the page's downloads; gone before view_
   std::unique_ptr<Tray> tray_;
   std::unique_ptr<GlobalShortcut> shortcut_;
   WindowGeometry geometry_;  // the window as last seen unmaximized, for the state file

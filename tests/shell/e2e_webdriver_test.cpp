@@ -93,7 +93,9 @@ class EndToEnd : public ::testing::Test {
     const std::string home_var = "HOME=" + home_.string();
     std::vector<std::string> env = {home_var};
     for (char** e = environ; *e; ++e) {
-      if (std::string(*e).rfind("HOME=", 0) != 0 && std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) {
+      // The desktop's configuration (its folders among it) is read from the HOME given here.
+      if (std::string(*e).rfind("HOME=", 0) != 0 && std::string(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 &&
+          std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0) {
         env.emplace_back(*e);
       }
     }
@@ -236,6 +238,82 @@ TEST_F(EndToEnd, KeysReachTheUiThroughTheMenuAcceleratorsAndTheGlobalShortcut) {
   EXPECT_TRUE(eventually([&toggles] { return toggles() == 2; }, 3s)) << toggles().dump();
 }
 
+
+// What the user's downloads folder holds when the application starts, and where the page's
+// files should go: the desktop's download folder when its user folders name one, else
+// ~/Downloads, made by the first download.
+struct DownloadsCase {
+  const char* name;
+  const char* user_dirs;  // ~/.config/user-dirs.dirs, or null for none
+  const char* folder;     // relative to HOME
+};
+
+std::string downloads_case_name(const ::testing::TestParamInfo<DownloadsCase>& info) { return info.param.name; }
+
+class EndToEndDownloads : public EndToEnd, public ::testing::WithParamInterface<DownloadsCase> {
+ protected:
+  void prepare_home() override {
+    const fs::path db_file = home_ / "Documents" / "brevlin" / "timesheet.db";
+    auto db = open_db(db_file.string());
+    ASSERT_TRUE(db.ok()) << db.error();
+    ASSERT_TRUE(save_dataset(*db, R"({"clients":[{"id":"c1","name":"Acme"}],"settings":{"onboarded":true}})").ok());
+    if (GetParam().user_dirs != nullptr) {
+      fs::create_directories(home_ / ".config");
+      std::ofstream(home_ / ".config" / "user-dirs.dirs") << GetParam().user_dirs;
+    }
+  }
+
+  // Clicks the button as the user does (the driver's pointer, not a script's click).
+  void click_button(const std::string& label) {
+    const Json found = driver_->request("POST", "/session/" + session_ + "/element",
+                                        Json{{"using", "xpath"}, {"value", "//button[normalize-space()='" + label + "']"}});
+    ASSERT_TRUE(found.contains("value") && found["value"].is_object() && !found["value"].empty()) << found.dump();
+    const std::string element = found["value"].begin()->get<std::string>();
+    driver_->request("POST", "/session/" + session_ + "/element/" + element + "/click", Json::object());
+  }
+
+  std::string toast() {
+    const Json text = driver_->run(session_, "const t = document.querySelector('.toast span'); done(t ? t.textContent : '');");
+    return text.is_string() ? text.get<std::string>() : text.dump();
+  }
+};
+
+TEST_P(EndToEndDownloads, ExportsGoToTheDownloadFolderUnderNamesOfTheirOwnAndTheToastSaysWhere) {
+  ASSERT_TRUE(eventually([this] {
+    return driver_->run(session_, "done(document.querySelector('.splash') === null && "
+                                  "document.title.endsWith(' \u2014 brevlin \u2014 timesheet.db'));") == true;
+  }));
+  ASSERT_EQ(driver_->run(session_, "location.hash = '#reports'; done(1);"), 1);
+  Json range;
+  ASSERT_TRUE(eventually([this, &range] {
+    range = driver_->run(session_, "const d = [...document.querySelectorAll('input[type=\"date\"]')].map(i => i.value);"
+                                   "done(d.length === 2 ? d : null);");
+    return range.is_array();
+  })) << range.dump();
+  const std::string name = "brevlin-report-" + range[0].get<std::string>() + "-to-" + range[1].get<std::string>();
+  const fs::path folder = home_ / GetParam().folder;
+  const std::string shown = std::string("~/") + GetParam().folder + "/";
+
+  click_button("\u21a7 Export CSV");
+  const std::string first = "CSV exported. Saved to " + shown + name + ".csv.";
+  EXPECT_TRUE(eventually([&] { return toast() == first; }, 10s)) << toast();
+  click_button("\u21a7 Export CSV");
+  const std::string second = "CSV exported. Saved to " + shown + name + " (1).csv.";
+  EXPECT_TRUE(eventually([&] { return toast() == second; }, 10s)) << toast();
+
+  std::ifstream written(folder / (name + ".csv"));
+  std::string header;
+  std::getline(written, header);
+  EXPECT_EQ(header, R"("date","project","task","note","tags","hours","billable","invoiced")");
+  EXPECT_TRUE(fs::exists(folder / (name + " (1).csv")));
+  EXPECT_FALSE(fs::exists(home_ / (name + ".csv"))) << "nothing lands in the home folder itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndToEndDownloading, EndToEndDownloads,
+    ::testing::Values(DownloadsCase{"NoUserFolders", nullptr, "Downloads"},
+                      DownloadsCase{"TheDesktopsFolder", "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n", "Fetched"}),
+    downloads_case_name);
 
 // A change made just before the application is told to quit, inside the page's 250 ms save
 // delay, must reach the database however the quit comes.

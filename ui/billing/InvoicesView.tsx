@@ -135,7 +135,7 @@ export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona 
       <div className="headrow">
         <h1>Invoices</h1>
         <div className="startrow">
-          <button type="button" className="btn" onClick={() => exportXeroFile(db)}>
+          <button type="button" className="btn" onClick={() => void exportXeroFile(db)}>
             ↧ Export for Xero (CSV)
           </button>
           <button type="button" className="btn primary" onClick={() => go('entries')}>

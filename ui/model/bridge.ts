@@ -90,6 +90,12 @@ export interface NativeEvents {
    * bound) for the promise the listener returns.
    */
   'save-now': null;
+  /**
+   * A download of the page has ended: the shell wrote it to `place`, the file as the user
+   * knows it ("~/Downloads/brevlin-report (1).csv"), or could not (`error`). `url` is the
+   * address the download was started from.
+   */
+  'download-finished': { url: string; place: string } | { url: string; error: string };
 }
 
 export type EventName = keyof NativeEvents;

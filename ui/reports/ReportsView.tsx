@@ -78,10 +78,10 @@ export function ReportsView({ db, mutate, del, persona }: ReportsViewProps) {
           </div>
         </div>
         <div className="startrow">
-          <button type="button" className="btn primary" onClick={() => exportReportCsv(report)}>
+          <button type="button" className="btn primary" onClick={() => void exportReportCsv(report)}>
             ↧ Export CSV
           </button>
-          <button type="button" className="btn" onClick={() => exportReportXls(report)}>
+          <button type="button" className="btn" onClick={() => void exportReportXls(report)}>
             ↧ Export XLS
           </button>
           <button type="button" className="btn" onClick={() => void exportReportHtml(report)}>

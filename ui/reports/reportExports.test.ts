@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { blobText } from '../model/testing/blobText';
 import { installFakeBridge, type FakeBridge } from '../model/testing/fakeBridge';
 import { client, dataSet, entry, project } from '../model/testing/builders';
 import { useViewHarness } from '../tracking/testing/viewHarness';
@@ -23,15 +24,6 @@ interface Download {
   text: Promise<string>;
 }
 
-function readBlob(blob: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
-    reader.onerror = () => reject(reader.error);
-    reader.readAsText(blob);
-  });
-}
-
 let downloads: Download[];
 let blockDownloads: boolean;
 let fake: FakeBridge | null;
@@ -52,7 +44,9 @@ beforeEach(() => {
   }));
   vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
     const blob = blobs.get(this.href)!;
-    downloads.push({ name: this.download, type: blob.type, text: readBlob(blob) });
+    downloads.push({ name: this.download, type: blob.type, text: blobText(blob) });
+    // The desktop app's shell writes the file into the download folder and says so.
+    fake?.emit('download-finished', { url: this.href, place: `~/Downloads/${this.download}` });
   });
 });
 
@@ -64,26 +58,26 @@ afterEach(() => {
 
 describe('report exports', () => {
   it('downloads the CSV named for the range', async () => {
-    exportReportCsv(report());
+    await exportReportCsv(report());
     expect(downloads.map((d) => [d.name, d.type])).toEqual([['brevlin-report-2024-03-01-to-2024-03-31.csv', 'text/csv']]);
     expect(await downloads[0]!.text).toBe(
       '"date","project","task","note","tags","hours","billable","invoiced"\n"2024-03-04","Site <b>","","","","1.5","true","no"',
     );
-    expect(harness.toasts).toEqual(['CSV exported.']);
+    expect(harness.toasts).toEqual(['CSV exported. Saved as brevlin-report-2024-03-01-to-2024-03-31.csv.']);
   });
 
   it('downloads the workbook named for the range', async () => {
-    exportReportXls(report());
+    await exportReportXls(report());
     expect(downloads.map((d) => [d.name, d.type])).toEqual([['brevlin-report-2024-03-01-to-2024-03-31.xls', 'application/vnd.ms-excel']]);
     expect(await downloads[0]!.text).toContain('<Data ss:Type="String">Site &lt;b&gt;</Data>');
-    expect(harness.toasts).toEqual(['XLS exported.']);
+    expect(harness.toasts).toEqual(['XLS exported. Saved as brevlin-report-2024-03-01-to-2024-03-31.xls.']);
   });
 
   it('downloads the printable report without the native side', async () => {
     await exportReportHtml(report());
     expect(downloads.map((d) => [d.name, d.type])).toEqual([['brevlin-report.html', 'text/html']]);
     expect(await downloads[0]!.text).toContain('<td>Site &lt;b&gt;</td>');
-    expect(harness.toasts).toEqual(['HTML report downloaded.']);
+    expect(harness.toasts).toEqual(['HTML report downloaded. Saved as brevlin-report.html.']);
   });
 
   it.each([
@@ -115,6 +109,6 @@ describe('report exports', () => {
     });
     await exportReportHtml(report());
     expect(downloads.map((d) => d.name)).toEqual(['brevlin-report-2024-03-01-to-2024-03-31.csv']);
-    expect(harness.toasts).toEqual(['CSV exported.']);
+    expect(harness.toasts).toEqual(['CSV exported. Saved to ~/Downloads/brevlin-report-2024-03-01-to-2024-03-31.csv.']);
   });
 });

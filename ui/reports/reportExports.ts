@@ -2,7 +2,7 @@
 import { hasNativeBridge, invokeNative } from '../model/bridge';
 import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
-import { downloadText } from '../shell/download';
+import { downloadWithToast } from '../shell/download';
 import { reportCsv } from './reportCsv';
 import type { ReportFigures } from './reportFigures';
 import { reportHtml } from './reportHtml';
@@ -16,24 +16,18 @@ export interface ReportExport {
   projectNoun: string;
 }
 
-export function exportReportCsv({ db, figures, range }: ReportExport): void {
-  try {
-    downloadText(reportCsv(db, figures.inRange()), 'text/csv', `brevlin-report-${range.from}-to-${range.to}.csv`);
-  } catch {
-    showToast('Download blocked. Use the backup copy instead.');
-    return;
-  }
-  showToast('CSV exported.');
+export function exportReportCsv({ db, figures, range }: ReportExport): Promise<void> {
+  return downloadWithToast(reportCsv(db, figures.inRange()), 'text/csv', `brevlin-report-${range.from}-to-${range.to}.csv`, {
+    done: (saved) => `CSV exported. ${saved}`,
+    failed: 'Download blocked. Use the backup copy instead.',
+  });
 }
 
-export function exportReportXls({ figures, range, projectNoun }: ReportExport): void {
-  try {
-    downloadText(reportWorkbook(figures, range.from, projectNoun), 'application/vnd.ms-excel', `brevlin-report-${range.from}-to-${range.to}.xls`);
-  } catch {
-    showToast('Export failed.');
-    return;
-  }
-  showToast('XLS exported.');
+export function exportReportXls({ figures, range, projectNoun }: ReportExport): Promise<void> {
+  return downloadWithToast(reportWorkbook(figures, range.from, projectNoun), 'application/vnd.ms-excel', `brevlin-report-${range.from}-to-${range.to}.xls`, {
+    done: (saved) => `XLS exported. ${saved}`,
+    failed: 'Export failed.',
+  });
 }
 
 /** Opened natively in the browser for printing, else downloaded; a native failure exports the CSV instead. */
@@ -43,17 +37,14 @@ export async function exportReportHtml(report: ReportExport): Promise<void> {
     try {
       await invokeNative('save_invoice', { html });
     } catch {
-      exportReportCsv(report);
+      await exportReportCsv(report);
       return;
     }
     showToast('Report opened in browser — print or save as PDF.');
     return;
   }
-  try {
-    downloadText(html, 'text/html', 'brevlin-report.html');
-  } catch {
-    showToast('Export failed.');
-    return;
-  }
-  showToast('HTML report downloaded.');
+  await downloadWithToast(html, 'text/html', 'brevlin-report.html', {
+    done: (saved) => `HTML report downloaded. ${saved}`,
+    failed: 'Export failed.',
+  });
 }

@@ -2,6 +2,7 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { personaBySlug } from '../model/personas';
 import { getDataSet } from '../model/store';
+import { blobText } from '../model/testing/blobText';
 import { installFakeBridge, type FakeBridge, type FakeHandlers } from '../model/testing/fakeBridge';
 import { dataSet } from '../model/testing/builders';
 import { useDataSet } from '../model/useDataSet';
@@ -32,16 +33,6 @@ async function mount(handlers?: FakeHandlers, options?: Parameters<typeof instal
   if (handlers) bridge = installFakeBridge(handlers, options);
   render(<Root />);
   await settled();
-}
-
-// jsdom's Blob has no text(); its FileReader reads it.
-function blobText(blob: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
-    reader.onerror = () => reject(reader.error);
-    reader.readAsText(blob);
-  });
 }
 
 const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
@@ -375,22 +366,24 @@ describe('SettingsView: activity, updates and export', () => {
       expect(this.download).toBe('brevlin-backup.json');
     });
     fireEvent.click(screen.getByRole('button', { name: 'Export backup .json' }));
+    await settled();
     expect(clicked).toHaveBeenCalledTimes(1);
     expect(blobs[0]!.type).toBe('application/json');
     expect(await blobText(blobs[0]!)).toBe(JSON.stringify(getDataSet(), null, 2));
-    expect(harness.toasts).toEqual(['Backup downloaded.']);
+    expect(harness.toasts).toEqual(['Backup downloaded. Saved as brevlin-backup.json.']);
 
     const writeText = vi.fn((_: string) => Promise.reject(new Error('denied')));
     Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
     fireEvent.click(screen.getByRole('button', { name: 'Copy to clipboard' }));
     await settled();
     expect(writeText).toHaveBeenCalledWith(JSON.stringify(getDataSet()));
-    expect(harness.toasts).toEqual(['Backup downloaded.', 'Clipboard unavailable in this context.']);
+    expect(harness.toasts).toEqual(['Backup downloaded. Saved as brevlin-backup.json.', 'Clipboard unavailable in this context.']);
 
     URL.createObjectURL = vi.fn(() => {
       throw new Error('blocked');
     });
     fireEvent.click(screen.getByRole('button', { name: 'Export backup .json' }));
+    await settled();
     expect(harness.toasts.at(-1)).toBe('Download blocked here — use Copy instead.');
   });
 });

@@ -53,7 +53,7 @@ export function SettingsView({ db, mutate, persona }: SettingsViewProps) {
             browser preview uses its own local store). Export a full backup:
           </p>
           <div className="settings-buttons">
-            <button type="button" className="btn" onClick={() => exportBackupJson(db)}>
+            <button type="button" className="btn" onClick={() => void exportBackupJson(db)}>
               Export backup .json
             </button>
             <button type="button" className="btn" onClick={() => void copyBackupToClipboard(db)}>

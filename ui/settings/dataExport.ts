@@ -1,24 +1,15 @@
 // The whole data set out of the page: as a downloaded JSON file, or on the clipboard.
 import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
+import { downloadWithToast } from '../shell/download';
 
 export const backupFileName = 'brevlin-backup.json';
 
-export function exportBackupJson(db: DataSet): void {
-  try {
-    const blob = new Blob([JSON.stringify(db, null, 2)], { type: 'application/json' });
-    const url = URL.createObjectURL(blob);
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = backupFileName;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    URL.revokeObjectURL(url);
-    showToast('Backup downloaded.');
-  } catch {
-    showToast('Download blocked here — use Copy instead.');
-  }
+export function exportBackupJson(db: DataSet): Promise<void> {
+  return downloadWithToast(JSON.stringify(db, null, 2), 'application/json', backupFileName, {
+    done: (saved) => `Backup downloaded. ${saved}`,
+    failed: 'Download blocked here — use Copy instead.',
+  });
 }
 
 export async function copyBackupToClipboard(db: DataSet): Promise<void> {

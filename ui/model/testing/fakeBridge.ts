@@ -28,6 +28,8 @@ export interface FakeBridge {
   emit<E extends EventName>(event: E, payload: NativeEvents[E]): void;
   /** The same, settling once every listener's returned promise has, as the shell waits. */
   emitAndWait<E extends EventName>(event: E, payload: NativeEvents[E]): Promise<void>;
+  /** How many listeners the event has now. */
+  listening(event: EventName): number;
   /** Removes the bridge; throws when a command without a handler was called meanwhile. */
   uninstall(): void;
 }
@@ -88,6 +90,7 @@ export function installFakeBridge(handlers: FakeHandlers, options: FakeBridgeOpt
     async emitAndWait(event, payload) {
       await Promise.allSettled([...(listeners.get(event) ?? [])].map((handler) => handler({ payload })));
     },
+    listening: (event) => listeners.get(event)?.size ?? 0,
     uninstall() {
       delete window.__BREVLIN__;
       if (unhandled.length > 0) {
