@@ -71,6 +71,7 @@ describe('settings in the browser', () => {
 
     const file = await shell.download(() => view.button('Export backup .json').click());
     expect(file.suggestedFilename()).toBe('brevlin-backup.json');
+    await shell.expectToast('Backup downloaded. Saved as brevlin-backup.json.');
     const text = readFileSync(await file.path(), 'utf8');
     const exported = JSON.parse(text) as { settings: { businessName: string }; activity: unknown[] };
     expect(text).toContain('\n  "');
