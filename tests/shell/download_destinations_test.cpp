@@ -11,17 +11,13 @@
 #include <vector>
 
 #include "shell_fixture.h"
+#include "support/file_text.h"
 #include "support/temp_home.h"
 
 namespace brevlin::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void write_file(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
@@ -81,7 +77,7 @@ TEST_F(PageDownloads, AFileGoesIntoTheFolderMadeForItAndThePageHearsWhere) {
   const std::string url = download("brevlin-report.csv", text);
   ASSERT_EQ(heard_.size(), 1u);
   EXPECT_EQ(heard_[0], (Json{{"url", url}, {"place", "~/Fetched/reports/brevlin-report.csv"}}));
-  EXPECT_EQ(read_file(folder / "brevlin-report.csv"), text);
+  EXPECT_EQ(testing::file_text(folder / "brevlin-report.csv"), text);
 }
 
 TEST_F(PageDownloads, NoFileIsWrittenOverAndEachDownloadGetsANameOfItsOwn) {
@@ -93,9 +89,9 @@ TEST_F(PageDownloads, NoFileIsWrittenOverAndEachDownloadGetsANameOfItsOwn) {
   ASSERT_EQ(heard_.size(), 2u);
   EXPECT_EQ(heard_[0], (Json{{"url", first}, {"place", "~/Downloads/report (1).csv"}}));
   EXPECT_EQ(heard_[1], (Json{{"url", second}, {"place", "~/Downloads/report (2).csv"}}));
-  EXPECT_EQ(read_file(folder / "report (1).csv"), "first");
-  EXPECT_EQ(read_file(folder / "report (2).csv"), "second");
-  EXPECT_EQ(read_file(folder / "report.csv"), "kept");
+  EXPECT_EQ(testing::file_text(folder / "report (1).csv"), "first");
+  EXPECT_EQ(testing::file_text(folder / "report (2).csv"), "second");
+  EXPECT_EQ(testing::file_text(folder / "report.csv"), "kept");
 }
 
 TEST_F(PageDownloads, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
@@ -104,7 +100,7 @@ TEST_F(PageDownloads, AFolderThatCannotBeMadeIsReportedAndNothingIsWritten) {
   const std::string url = download("report.csv", "x");
   ASSERT_EQ(heard_.size(), 1u);
   EXPECT_EQ(heard_[0], (Json{{"url", url}, {"error", "Not a directory (os error 20)"}}));
-  EXPECT_EQ(read_file(home_.path() / "Fetched"), "a file where the folder would go");
+  EXPECT_EQ(testing::file_text(home_.path() / "Fetched"), "a file where the folder would go");
 }
 
 }  // namespace
