@@ -22,10 +22,10 @@ export function xeroOptions(db: DataSet): XeroOptions {
  * warnings cut to 220 characters.
  */
 export function exportedMessage(invoices: number, rows: number, saved: string, warnings: readonly string[]): string {
-  const counts = `Exported ${invoices} invoice(s), ${rows} row(s). ${saved}`;
-  if (warnings.length === 0) return counts;
+  const outcome = `Exported ${invoices} invoice(s), ${rows} row(s). ${saved}`;
+  if (warnings.length === 0) return outcome;
   // Cut by characters, not UTF-16 units, so no symbol is left half.
-  return `${counts} ${[...warnings.join(' · ')].slice(0, shownWarningChars).join('')}`;
+  return `${outcome} ${[...warnings.join(' · ')].slice(0, shownWarningChars).join('')}`;
 }
 
 export function exportXeroFile(db: DataSet): Promise<void> {
