@@ -87,12 +87,14 @@ enum class RunOn {
                // the page sent before it; the reply is handed back like a worker's
 };
 
+// One row of the command table, written with designated initialisers; a field a row leaves
+// out takes the default below.
 struct CommandSpec {
   std::string name;
-  std::vector<ArgSpec> args;
-  bool needs_db_path;  // the `path` state parameter, extracted before the JSON arguments
-  bool needs_tray;     // the `state` parameter (update_tray), extracted after them
-  LockMode lock;
+  std::vector<ArgSpec> args = {};
+  bool needs_db_path = false;  // the `path` state parameter, extracted before the JSON arguments
+  bool needs_tray = false;     // the `state` parameter (update_tray), extracted after them
+  LockMode lock = LockMode::None;
   CommandBody body;
   RunOn run_on = RunOn::MainThread;
 };
