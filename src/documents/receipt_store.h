@@ -14,9 +14,10 @@ std::string receipts_folder();
 // Any thread. Stores `bytes` in `folder` (created with its parents, 0777 less the umask) as
 // "{seconds}_{name}", `name` already sanitised, and returns the stored name. An existing file
 // is never replaced: when the name is taken, "-2", "-3", ... goes before the name's extension.
-// The bytes are written and synced under a temporary name beside the final one and only then
-// linked under it (0666 less the umask), so a failed write leaves no file under a stored name.
-// Errors are the system's "<message> (os error <code>)".
+// The bytes are written and synced into a ReceiptPart (see receipt_part.h) and only then
+// linked under the stored name (0666 less the umask), so neither a failed write nor a killed
+// process leaves a file under a stored name; first the parts that ended processes left in
+// `folder` are removed. Errors are the system's "<message> (os error <code>)".
 Result<std::string> store_receipt(const std::string& folder, std::int64_t seconds, const std::string& name,
                                   std::string_view bytes);
 
