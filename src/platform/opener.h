@@ -10,8 +10,9 @@ namespace brevlin::platform {
 class Opener {
  public:
   virtual ~Opener() = default;
-  // Starts the handler and returns without waiting for it; fails only when it cannot start,
-  // with the system's "<message> (os error <code>)".
+  // Any thread (commands on workers open what they wrote). Starts the handler and returns
+  // without waiting for it; fails only when it cannot start, with the system's
+  // "<message> (os error <code>)".
   virtual Status open(const std::string& target) = 0;
 };
 

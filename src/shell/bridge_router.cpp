@@ -69,6 +69,10 @@ std::optional<InvokeRequest> text_request(TextCall& call) {
   return request;
 }
 
+std::function<void(InvokeReply)> as_invoke_reply(const BridgeReply& reply) {
+  return [reply](InvokeReply outcome) { reply(outcome.ok, std::move(outcome.value)); };
+}
+
 }  // namespace
 
 std::string bridge_reply_text(bool ok, const Json& value) {
@@ -88,6 +92,11 @@ BridgeRouter::BridgeRouter(std::string key, std::string origin, std::set<std::st
       shell_(shell) {}
 
 bool BridgeRouter::is_own_origin(std::string_view uri) const { return is_within_origin(origin_, uri); }
+
+bool BridgeRouter::runs_elsewhere(const CommandSpec& spec) const {
+  return (spec.run_on == RunOn::Database && context_.database != nullptr) ||
+         (spec.run_on == RunOn::Worker && context_.workers != nullptr);
+}
 
 Result<InvokeRequest> BridgeRouter::queued_request(const std::string& message, const std::string& name) const {
   const Json parsed = parse_object_quickly(message);
@@ -166,41 +175,40 @@ void BridgeRouter::handle_text_call(TextCall call, std::string_view page_uri, co
     reply(false, Json("unknown command " + call.command));
     return;
   }
+  const auto request_of = [call = std::make_shared<TextCall>(std::move(call))]() -> Result<InvokeRequest> {
+    auto request = text_request(*call);
+    if (!request) return fail(kBridgeMalformed);
+    return std::move(*request);
+  };
   if (spec->run_on == RunOn::Database && context_.database != nullptr) {
-    const std::string name = call.command;
-    queue(
-        name,
-        [call = std::make_shared<TextCall>(std::move(call))]() -> Result<InvokeRequest> {
-          auto request = text_request(*call);
-          if (!request) return fail(kBridgeMalformed);
-          return std::move(*request);
-        },
-        reply, shape);
-    return;
+    queue(spec->name, request_of, reply, shape);
+  } else if (spec->run_on == RunOn::Worker && context_.workers != nullptr) {
+    run_on_worker(*spec, context_, request_of, as_invoke_reply(reply));
+  } else if (auto request = request_of(); !request) {
+    reply(false, Json(request.error()));
+  } else {
+    dispatch_command(table_, context_, std::move(*request), as_invoke_reply(reply));
   }
-  auto request = text_request(call);
-  if (!request) {
-    reply(false, Json(kBridgeMalformed));
-    return;
-  }
-  dispatch_command(table_, context_, *request, [reply](InvokeReply outcome) { reply(outcome.ok, std::move(outcome.value)); });
 }
 
 void BridgeRouter::handle(std::string message, std::string_view page_uri, const BridgeReply& reply,
                           const ReplyShaper& shape) {
-  if (context_.database != nullptr && is_own_origin(page_uri)) {
+  if (is_own_origin(page_uri)) {
     // Only the small fields the page script writes first are read here: the rest of a large
-    // message (a save's whole data set) is read on the database thread.
+    // message (a save's whole data set, a receipt's bytes) is read on the thread its command
+    // runs on.
     const auto head = read_leading_members(message, {"key", "kind", "name"});
     const std::string* key = head ? text_field(*head, "key") : nullptr;
     const std::string* kind = head ? text_field(*head, "kind") : nullptr;
     const std::string* name = head ? text_field(*head, "name") : nullptr;
     const CommandSpec* spec = name != nullptr ? table_.find(*name) : nullptr;
     if (key != nullptr && *key == key_ && kind != nullptr && *kind == "invoke" && spec != nullptr &&
-        spec->run_on == RunOn::Database) {
-      queue(*name, [this, text = std::make_shared<std::string>(std::move(message)), called = *name] {
+        runs_elsewhere(*spec)) {
+      const auto request_of = [this, text = std::make_shared<std::string>(std::move(message)), called = *name] {
         return queued_request(*text, called);
-      }, reply, shape);
+      };
+      if (spec->run_on == RunOn::Database) queue(*name, request_of, reply, shape);
+      else run_on_worker(*spec, context_, request_of, as_invoke_reply(reply));
       return;
     }
   }
@@ -219,11 +227,11 @@ void BridgeRouter::handle(std::string message, std::string_view page_uri, const 
     else reply(false, Json(outcome.error()));
   };
   if (kind == "invoke") {
-    const InvokeRequest request = invoke_request(parsed);
-    const bool handled = dispatch_command(table_, context_, request, [reply](InvokeReply outcome) {
-      reply(outcome.ok, std::move(outcome.value));
-    });
-    if (!handled) reply(false, Json("unknown command " + request.name));
+    InvokeRequest request = invoke_request(parsed);
+    const std::string name = request.name;
+    if (!dispatch_command(table_, context_, std::move(request), as_invoke_reply(reply))) {
+      reply(false, Json("unknown command " + name));
+    }
     return;
   }
   if (facilities_.count(kind) == 0) {

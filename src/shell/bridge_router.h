@@ -46,17 +46,18 @@ class BridgeRouter {
 
   // Main thread. `message` is the JSON text the bridge posted; `page_uri` the URI of the
   // view's main frame at the time. Replies exactly once, on the main thread. A call of a
-  // database command (RunOn::Database), once its origin and key are checked from the
-  // message's leading fields, goes whole to the context's database thread, which reads the
-  // rest of the message, checks it again and runs the body; the reply then comes
-  // later, its value passed through `shape` first. `reply` must own what it refers to.
+  // database command (RunOn::Database) or a worker's (RunOn::Worker), once its origin and key
+  // are checked from the message's leading fields, goes whole to the context's database
+  // thread or to a worker, which reads the rest of the message, checks it again and runs the
+  // body; the reply then comes later, a database command's value passed through `shape`
+  // first. `reply` must own what it refers to.
   void handle(std::string message, std::string_view page_uri, const BridgeReply& reply,
               const ReplyShaper& shape = {});
 
   // Main thread. The same for a text call: the call `{argument: text}` of `command`, checked
   // as a message is (origin, key, command) and refused as malformed when a name is empty or
   // not a plain identifier, or the text is not UTF-8. A database command's text is checked
-  // and run on the database thread.
+  // and run on the database thread, a worker command's on a worker.
   void handle_text_call(TextCall call, std::string_view page_uri, const BridgeReply& reply,
                         const ReplyShaper& shape = {});
 
@@ -77,8 +78,10 @@ class BridgeRouter {
  private:
   // The error a text call (or a part of one) from `page_uri` is refused with, if any.
   std::optional<Json> refusal(const TextCall& call, std::string_view page_uri) const;
-  // Database thread: the call a queued message routed to `name` from its leading fields
-  // makes, or the error it is refused with.
+  // Whether a call of `spec` runs on the database thread or a worker, not on the main thread.
+  bool runs_elsewhere(const CommandSpec& spec) const;
+  // The database thread or a worker: the call a message routed to `name` from its leading
+  // fields makes, or the error it is refused with.
   Result<InvokeRequest> queued_request(const std::string& message, const std::string& name) const;
   // Reads the call of command `name` from `request_of` on the database thread, runs it there
   // (or takes the load read ahead for it) and replies with its outcome (a throw as the

@@ -2,15 +2,21 @@
 // facilities, and that every call is answered once.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <chrono>
+#include <filesystem>
 #include <future>
 #include <thread>
 
 #include "shell/bridge_router.h"
+#include "shell/dispatch/command_workers.h"
 #include "shell/dispatch/database_thread.h"
 #include "shell/commands/commands.h"
 #include "shell/dispatch/reply_deflate.h"
 #include "store/dataset_load.h"
 #include "store/db.h"
+#include "support/fake_opener.h"
 #include "support/inflate.h"
 #include "support/reply_thread.h"
 #include "support/temp_home.h"
@@ -442,6 +448,79 @@ TEST_F(QueuedRouter, AQuitWaitsForTheQueuedSave) {
   ASSERT_TRUE(late->has_value());
   EXPECT_EQ(**late, std::make_pair(false, Json("the application is quitting")));
   EXPECT_EQ(stored_client(), "Last change");
+}
+
+// The window thread's own processor time (not the time it waited or was scheduled out).
+std::chrono::nanoseconds thread_cpu_time() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The receipt and document commands as the application wires them: the real table and bodies,
+// with the workers and a stand-in for the main loop.
+class WorkerRouter : public QueuedRouter {
+ protected:
+  WorkerRouter() : workers_([this](std::function<void()> task) { main_loop_.post(std::move(task)); }) {
+    context_.workers = &workers_;
+    context_.opener = &opener_;
+  }
+  ~WorkerRouter() override { workers_.stop_and_join(); }
+
+  testing::FakeOpener opener_;
+  CommandWorkers workers_;
+};
+
+// Handing over a call of tens of megabytes costs the window thread what reading its head
+// costs: decoding, checking, writing and syncing happen on a worker. The bound is far below
+// what one pass over the text costs and far above the hand-over's microseconds.
+TEST_F(WorkerRouter, LargeReceiptsAndDocumentsAreHandedOverAndWrittenOffTheWindowThread) {
+  constexpr auto kHandOver = std::chrono::milliseconds(5);
+  const std::size_t receipt_bytes = std::size_t{21} << 20;  // a multiple of 3: Base64 without padding
+  std::string receipt =
+      message("save_receipt", {{"fileName", "scan.pdf"}, {"b64", std::string(receipt_bytes / 3 * 4, 'A')}});
+  auto before = thread_cpu_time();
+  auto stored = post(std::move(receipt));
+  const auto receipt_share = thread_cpu_time() - before;
+
+  const std::size_t html_bytes = std::size_t{20} << 20;
+  TextCall document{"secret", "save_invoice", "html", "<html>" + std::string(html_bytes, 'x') + "</html>"};
+  auto written = std::make_shared<std::optional<std::pair<bool, Json>>>();
+  before = thread_cpu_time();
+  router_.handle_text_call(std::move(document), "brevlin://app/index.html",
+                           [written](bool ok, Json value) { *written = std::make_pair(ok, std::move(value)); });
+  const auto document_share = thread_cpu_time() - before;
+
+  const auto receipt_reply = wait(stored);
+  const auto document_reply = wait(written);
+  ASSERT_TRUE(receipt_reply.first) << receipt_reply.second;
+  ASSERT_TRUE(document_reply.first) << document_reply.second;
+  const auto receipt_path = home_.brevlin_dir() / "receipts" / receipt_reply.second.get<std::string>();
+  const std::string document_path = document_reply.second.get<std::string>();
+  EXPECT_EQ(std::filesystem::file_size(receipt_path), receipt_bytes);
+  EXPECT_EQ(std::filesystem::file_size(document_path), html_bytes + 13);
+  EXPECT_EQ(opener_.targets, std::vector<std::string>{document_path});
+  std::filesystem::remove(document_path);
+  EXPECT_LT(receipt_share, kHandOver);
+  EXPECT_LT(document_share, kHandOver);
+}
+
+// A call handed over whole is checked on the worker as it would be here: its errors read the
+// same.
+TEST_F(WorkerRouter, ErrorsOfHandedOverCallsKeepTheirTexts) {
+  const std::string head = R"({"key":"secret","kind":"invoke","name":"save_receipt")";
+  EXPECT_EQ(wait(post(message("save_receipt", {{"fileName", "a.pdf"}}))).second,
+            Json("invalid args `b64` for command `save_receipt`: command save_receipt missing required key b64"));
+  EXPECT_EQ(wait(post(message("save_receipt", {{"fileName", "a.pdf"}, {"b64", "a b"}}))),
+            std::make_pair(false, Json("bad base64")));
+  EXPECT_EQ(wait(post(head + R"(,"args":"{}","key":"guess"})")).second,
+            Json("bridge call refused: not from the application's page"));
+  EXPECT_EQ(wait(post(head + R"(,"args":"[oops"})")).first, false);
+  auto refused = std::make_shared<std::optional<std::pair<bool, Json>>>();
+  router_.handle_text_call({"secret", "save_invoice", "html", "\xFF"}, "brevlin://app/index.html",
+                           [refused](bool ok, Json value) { *refused = std::make_pair(ok, std::move(value)); });
+  EXPECT_EQ(wait(refused), std::make_pair(false, Json("malformed bridge message")));
+  EXPECT_TRUE(opener_.targets.empty());
 }
 
 TEST(BridgeReplyText, IsJsonOfOkAndValue) {

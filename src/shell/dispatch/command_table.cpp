@@ -26,10 +26,12 @@ const CommandTable& command_table() {
       {.name = "update_tray", .args = {{"running", ArgType::Boolean}, {"label", ArgType::String}}, .needs_tray = true,
        .body = cmd_update_tray},
       {.name = "timeline_permission_status", .body = cmd_timeline_permission_status},
+      // A receipt or a document of megabytes is decoded, written and synced on a worker, without
+      // a lock, so the window does not wait for its file.
       {.name = "save_receipt", .args = {{"fileName", ArgType::String}, {"b64", ArgType::String}},
-       .body = cmd_save_receipt},
+       .body = cmd_save_receipt, .run_on = RunOn::Worker},
       {.name = "open_receipt", .args = {{"name", ArgType::String}}, .body = cmd_open_receipt},
-      {.name = "save_invoice", .args = {{"html", ArgType::String}}, .body = cmd_save_invoice},
+      {.name = "save_invoice", .args = {{"html", ArgType::String}}, .body = cmd_save_invoice, .run_on = RunOn::Worker},
       // Deliveries wait on the mail server for up to a minute: off the main thread, stopped at quit.
       {.name = "send_email", .args = {{"subject", ArgType::String}, {"body", ArgType::String}}, .needs_db_path = true,
        .lock = LockMode::CopyPath, .body = cmd_send_email, .run_on = RunOn::Worker},

@@ -126,12 +126,26 @@ InvokeReply run_command(const CommandSpec& spec, CommandContext& context, const 
   return to_reply(run_guarded(spec, context, request.args, {}));
 }
 
-bool dispatch_command(const CommandTable& table, CommandContext& context, const InvokeRequest& request,
+void run_on_worker(const CommandSpec& spec, CommandContext& context, std::function<Result<InvokeRequest>()> request_of,
+                   const std::function<void(InvokeReply)>& reply) {
+  // The table and the context outlive the workers (their owner joins them first).
+  context.workers->submit(
+      [&spec, &context, request_of = std::move(request_of)](std::stop_token stop) -> Result<Json> {
+        auto request = request_of();
+        if (!request) return fail(request.error());
+        if (auto error = check_params(spec, context, *request)) return fail(*error);
+        return run_guarded(spec, context, request->args, std::move(stop));
+      },
+      [reply](Result<Json> outcome) { reply(to_reply(std::move(outcome))); });
+}
+
+bool dispatch_command(const CommandTable& table, CommandContext& context, InvokeRequest request,
                       const std::function<void(InvokeReply)>& reply) {
   const CommandSpec* spec = table.find(request.name);
   if (spec == nullptr) return false;
   if (spec->run_on == RunOn::Database && context.database != nullptr) {
-    const bool queued = context.database->submit([spec, &context, request, reply]() -> std::function<void()> {
+    const bool queued = context.database->submit([spec, &context, request = std::move(request),
+                                                  reply]() -> std::function<void()> {
       auto outcome = std::make_shared<InvokeReply>(run_command(*spec, context, request));
       return [reply, outcome] { reply(std::move(*outcome)); };
     });
@@ -143,10 +157,10 @@ bool dispatch_command(const CommandTable& table, CommandContext& context, const 
     return true;
   }
   if (spec->run_on == RunOn::Worker && context.workers != nullptr) {
-    // The table and the context outlive the workers (their owner joins them first).
-    context.workers->submit(
-        [spec, &context, args = request.args](std::stop_token stop) { return run_guarded(*spec, context, args, stop); },
-        [reply](Result<Json> outcome) { reply(to_reply(std::move(outcome))); });
+    // Moved along, never copied here: the arguments may be a receipt's megabytes.
+    run_on_worker(*spec, context, [request = std::make_shared<InvokeRequest>(std::move(request))]() -> Result<InvokeRequest> {
+      return std::move(*request);
+    }, reply);
     return true;
   }
   reply(to_reply(run_guarded(*spec, context, request.args, {})));

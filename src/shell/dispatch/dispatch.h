@@ -52,12 +52,21 @@ Json command_error_to_invoke_error(const std::string& text);
 //   reply later on its reply thread the same way.
 // To make a command reply from a worker thread, give its row RunOn::Worker; its body stays a
 // plain function over JSON and must not touch GTK.
-bool dispatch_command(const CommandTable& table, CommandContext& context, const InvokeRequest& request,
+bool dispatch_command(const CommandTable& table, CommandContext& context, InvokeRequest request,
                       const std::function<void(InvokeReply)>& reply);
 
 // Checks the call's parameters and runs the body on the calling thread, whatever the row's
 // RunOn says; for callers that are already on the thread a row asks for (the bridge hands a
 // database command's whole message to the database thread). Never throws from the body.
 InvokeReply run_command(const CommandSpec& spec, CommandContext& context, const InvokeRequest& request);
+
+// Runs a call of a RunOn::Worker row on `context.workers` (which must be set), reading its
+// request there with `request_of`, so that nothing that grows with the call's arguments (the
+// reading of a large message, the checks of its texts) is done on the calling thread: the
+// request's error (`request_of` failing) and the parameters' errors are replied from the
+// worker as the body's are, later, on the workers' reply thread. `reply` is copied and kept
+// until then, like dispatch_command's.
+void run_on_worker(const CommandSpec& spec, CommandContext& context, std::function<Result<InvokeRequest>()> request_of,
+                   const std::function<void(InvokeReply)>& reply);
 
 }  // namespace brevlin
