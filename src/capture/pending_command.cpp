@@ -10,6 +10,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/os_error.h"
+#include "platform/read_file.h"
 #include "store/home.h"
 
 namespace brevlin::capture {
@@ -24,23 +25,8 @@ std::string private_name(const char* kind) {
 
 // The text of a regular file that is valid UTF-8.
 std::optional<std::string> read_utf8(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  std::string text;
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  char chunk[4096];
-  while (ok) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (!ok || !is_valid_utf8(text)) return std::nullopt;
+  auto text = platform::read_file(path);
+  if (!text || !is_valid_utf8(*text)) return std::nullopt;
   return text;
 }
 

@@ -6,16 +6,15 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/os_error.h"
+#include "platform/read_file.h"
 #include "platform/write_all.h"
 
 namespace brevlin::platform {
 namespace {
 
-// mkstemp replaces the six X's; remove_stale_temporaries recognises the same names.
+// mkostemp replaces the six X's; remove_stale_temporaries recognises the same names.
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryRandomChars = 6;
 
@@ -26,7 +25,7 @@ Status replace_file_atomically(const std::string& target, std::string_view bytes
   struct stat info {};
   if (existing == ExistingMode::Keep && ::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
   std::string temp = target + std::string(kTemporaryMark) + std::string(kTemporaryRandomChars, 'X');
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail(os_error(errno));
   Status written = write_all(fd, bytes);
   if (written && ::fchmod(fd, mode) != 0) written = fail(os_error(errno));
@@ -43,11 +42,7 @@ Status replace_file_atomically(const std::string& target, std::string_view bytes
 
 Status replace_file_unless_same(const std::string& target, std::string_view bytes, mode_t mode,
                                 ExistingMode existing) {
-  std::ifstream current(target, std::ios::binary);
-  if (current) {
-    const std::string held((std::istreambuf_iterator<char>(current)), std::istreambuf_iterator<char>());
-    if (held == bytes) return {};
-  }
+  if (const auto held = read_file(target); held && *held == bytes) return {};
   return replace_file_atomically(target, bytes, mode, existing);
 }
 

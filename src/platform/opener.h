@@ -16,8 +16,8 @@ class Opener {
   virtual Status open(const std::string& target) = 0;
 };
 
-// xdg-open, started without a shell (the target is one argument, never parsed), its child
-// reaped in the background so no zombie is left.
+// xdg-open, started without a shell (the target is one argument, never parsed) and with no
+// descriptor above standard error, its child reaped in the background so no zombie is left.
 std::unique_ptr<Opener> make_xdg_opener();
 
 }  // namespace brevlin::platform

@@ -26,8 +26,15 @@ class XdgOpener final : public Opener {
     std::string program = "xdg-open";
     std::string operand = target;
     char* argv[] = {program.data(), operand.data(), nullptr};
+    // What it starts (a browser that lives for hours) inherits nothing but the standard
+    // three: no descriptor of ours, close-on-exec or not, such as one of the secrets file
+    // another thread holds at this moment.
+    posix_spawn_file_actions_t actions;
+    if (const int rc = ::posix_spawn_file_actions_init(&actions); rc != 0) return fail(os_error(rc));
+    int rc = ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc == 0) rc = ::posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return fail(os_error(rc));
     // Not waited for by the caller; a detached thread reaps the child so no zombie is left.
     // Without a thread to spare, reap it here (xdg-open exits once the handler is started).

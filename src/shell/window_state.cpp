@@ -1,22 +1,19 @@
 #include "shell/window_state.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/os_error.h"
 #include "platform/atomic_file.h"
+#include "platform/read_file.h"
 #include "store/json.h"
 
 namespace brevlin::shell {
 namespace {
 
 Json read_object(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Json::object();
-  std::ostringstream text;
-  text << in.rdbuf();
-  Json parsed = parse_json_or_discarded(text.str());
+  const auto text = platform::read_file(path);
+  if (!text) return Json::object();
+  Json parsed = parse_json_or_discarded(*text);
   return parsed.is_object() ? parsed : Json::object();
 }
 

@@ -9,13 +9,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 
 #include "platform/atomic_file.h"
 #include "platform/os_error.h"
+#include "platform/read_file.h"
 #include "store/home.h"
 #include "store/transaction.h"
 
@@ -43,13 +42,9 @@ Json load_meta(Db& db) {
 }
 
 Secrets load_secrets() {
-  std::ifstream in(secrets_path(), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  if (!is_valid_utf8(text)) return {};
-  Json parsed = parse_json_or_discarded(text);
+  const auto text = platform::read_file(secrets_path());
+  if (!text || !is_valid_utf8(*text)) return {};
+  Json parsed = parse_json_or_discarded(*text);
   if (parsed.is_discarded() || !parsed.is_object()) return {};
   Secrets secrets;
   for (auto& [key, value] : parsed.items()) secrets.emplace(key, value);

@@ -3,9 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/read_file.h"
 #include "store/home.h"
 
 namespace brevlin {
@@ -59,15 +58,10 @@ std::optional<std::string> take_restore_note(const std::string& db_path) {
   const std::string path = restore_note_path(db_path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  const std::string text = buffer.str();
-  if (!is_valid_utf8(text)) return std::nullopt;
+  const auto text = platform::read_file(path);
+  if (!text || !is_valid_utf8(*text)) return std::nullopt;
   ::unlink(path.c_str());  // a failed deletion only means the note may show again
-  std::string trimmed = trim_unicode_space(text);
+  std::string trimmed = trim_unicode_space(*text);
   if (trimmed.empty()) return std::nullopt;
   return trimmed;
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,26 @@ TEST_F(XdgOpenerTest, PassesTheTargetAsOneArgumentAndReapsTheChild) {
     children = live_children();
   }
   EXPECT_EQ(children, 0) << "xdg-open was left as a zombie";
+}
+
+TEST_F(XdgOpenerTest, TheChildHoldsNoDescriptorOfOursEvenOneWithoutCloseOnExec) {
+  // A stand-in that lists what its descriptors point at.
+  const auto script = bin / "xdg-open";
+  const std::string out = (home.path() / "opened").string();
+  std::ofstream(script) << "#!/bin/sh\nfor fd in /proc/$$/fd/*; do /bin/readlink \"$fd\"; done > \"" << out
+                        << ".tmp\"\n/bin/mv \"" << out << ".tmp\" \"" << out << "\"\n";
+  ::chmod(script.c_str(), 0755);
+  const auto secrets = home.brevlin_dir() / ".secrets.json";
+  std::filesystem::create_directories(home.brevlin_dir());
+  std::ofstream(secrets) << R"({"smtpPass":"hunter2"})";
+  // Held open by another part of the program at the moment of the spawn, inheritable.
+  const int held = ::open(secrets.c_str(), O_RDONLY);
+  ASSERT_GE(held, 3);
+  ASSERT_TRUE(platform::make_xdg_opener()->open("/tmp").ok());
+  const std::string listed = opened();
+  ::close(held);
+  EXPECT_NE(listed, "") << "the stand-in listed nothing";
+  EXPECT_EQ(listed.find(".secrets.json"), std::string::npos) << listed;
 }
 
 TEST_F(XdgOpenerTest, MissingProgramIsTheSystemsError) {
