@@ -18,4 +18,13 @@ inline constexpr const char* kDocumentFolder = "/tmp";
 // overwrites the first. Returns the file's path; on failure no file is left.
 Result<std::string> write_document_file(const std::string& folder, std::int64_t seconds, std::string_view html);
 
+// How long a document stays: the user may still have a recent one open in a browser.
+inline constexpr std::int64_t kDocumentKeptSeconds = 24 * 60 * 60;
+
+// Any thread. Removes the documents in `folder` last written more than kDocumentKeptSeconds
+// before `now` (seconds since the epoch): only regular files of this user named as
+// write_document_file names them (or as earlier versions did, without the random part).
+// Links are never followed nor removed; failures are passed over.
+void remove_old_documents(const std::string& folder, std::int64_t now);
+
 }  // namespace brevlin::documents

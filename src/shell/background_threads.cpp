@@ -1,9 +1,14 @@
 #include "shell/background_threads.h"
 
+#include <ctime>
+
 #include "backup/startup_backup.h"
 #include "backup/sync_queue.h"
 #include "backup/upload_queue.h"
 #include "capture/timeline_sampler.h"
+#include "documents/document_file.h"
+#include "documents/receipt_part.h"
+#include "documents/receipt_store.h"
 #include "platform/frontmost_x11.h"
 
 namespace brevlin::shell {
@@ -21,6 +26,13 @@ void BackgroundThreads::start_timeline_sampler(const std::string& db_path) {
 void BackgroundThreads::start_startup_backup(DbPath& db_path) {
   // Assigning over a previous thread stops and joins it.
   startup_backup_ = std::jthread([&db_path](std::stop_token stop) { backup::run_startup_diagnostic(db_path, stop); });
+}
+
+void BackgroundThreads::start_startup_tidy() {
+  threads_.emplace_back([] {
+    documents::remove_old_documents(documents::kDocumentFolder, std::time(nullptr));
+    documents::remove_abandoned_parts(documents::receipts_folder());
+  });
 }
 
 std::optional<std::uint16_t> BackgroundThreads::capture_port() const {

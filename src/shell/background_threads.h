@@ -31,6 +31,10 @@ class BackgroundThreads {
   // outlive stop_and_join().
   void start_startup_backup(DbPath& db_path);
 
+  // Removes what earlier processes left: documents in the documents folder older than a day
+  // and receipt parts no writer holds. A short thread of its own, off the window's thread.
+  void start_startup_tidy();
+
   // The capture server's port while it runs (port 0 above binds an ephemeral one).
   std::optional<std::uint16_t> capture_port() const;
 

@@ -10,6 +10,7 @@ namespace brevlin::shell {
 Status setup_app(App& app) {
   // Only the one running instance gets here, so no other write of SecretsFile is under way.
   remove_stale_secrets_temporaries();
+  app.background_threads().start_startup_tidy();
 
   // Menu items, submenus and the bar; every item reports to on_menu_event through the
   // application's menu actions.
