@@ -11,30 +11,19 @@
 #include <mutex>
 
 #include "platform/os_error.h"
+#include "platform/writer_hold.h"
 
 namespace brevlin::backup {
 namespace {
 
 constexpr const char* kTempInfix = ".tmp-";
 constexpr std::size_t kTempRandom = 6;  // mkostemp's XXXXXX
-// The byte the lock covers: 1 TiB in, beyond any database this program keeps and far from
-// the bytes at 1 GiB where SQLite locks the same file.
-constexpr off_t kLockedByte = off_t{1} << 40;
 constexpr int kCreateAttempts = 4;
 
 // Held by this process's sweeps and by creation until the new file is locked.
 std::mutex& sweep_mutex() {
   static std::mutex mutex;
   return mutex;
-}
-
-bool try_lock(int fd) {
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = kLockedByte;
-  lock.l_len = 1;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
 bool temp_random_part(std::string_view tail) {
@@ -59,20 +48,6 @@ struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// Removes `path` when it is a regular file nobody holds the lock of. Caller holds sweep_mutex().
-void remove_if_abandoned(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return;
-  struct stat opened {};
-  struct stat named {};
-  // Still the file that was opened (not replaced meanwhile), and nobody writes it.
-  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && try_lock(fd) && ::lstat(path.c_str(), &named) == 0 &&
-      named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-    ::unlink(path.c_str());
-  }
-  ::close(fd);  // drops the lock
-}
-
 }  // namespace
 
 Result<PartialCopy> PartialCopy::create_beside(const std::string& target) {
@@ -87,7 +62,7 @@ Result<PartialCopy> PartialCopy::create_beside(const std::string& target) {
     struct stat info {};
     // Another process's sweep may have found the file in the moment before its lock: then it
     // holds the lock or has removed the file, and a fresh name is taken.
-    if (try_lock(fd) && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return PartialCopy(std::move(path), fd);
+    if (platform::take_writer_hold(fd, false) && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return PartialCopy(std::move(path), fd);
     code = errno != 0 ? errno : EAGAIN;
     ::close(fd);
   }
@@ -117,7 +92,7 @@ void remove_partial_copies(const std::string& folder, const std::function<bool(s
     const std::string_view name = entry->d_name;
     const std::string_view target = target_of(name);
     if (target.empty() || !of_target(target)) continue;
-    remove_if_abandoned(folder + "/" + std::string(name));
+    platform::remove_unless_held(folder + "/" + std::string(name));
   }
 }
 

@@ -3,15 +3,10 @@
 // under (".<target name>.tmp-XXXXXX" beside the target), and the removal of those that a
 // killed or crashed process left behind.
 //
-// How a leftover is told from a copy still being written: the copy holds an open file
-// description lock (an OFD write lock on one byte far beyond any data, so it never meets
-// SQLite's own locks on the file) from the moment its file exists until it is renamed or
-// removed. The kernel drops that lock when the writer's descriptor closes, which a dead
-// process's always has; so a file whose lock can be taken has no writer left, and a file
-// whose lock cannot be taken is being written right now, by this process or another one on
-// this machine. OFD locks conflict between two descriptions even within one process, so the
-// sweep needs no list of this process's own copies; a mutex only keeps this process's sweep
-// from running between a file's creation and its lock.
+// A copy holds the writer's hold of platform/writer_hold.h from the moment its file exists
+// until it is renamed or removed, so a sweep tells a leftover from a copy still being
+// written; a mutex only keeps this process's sweep from running between a file's creation
+// and its hold.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 #include "documents/receipt_part.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "platform/os_error.h"
+#include "platform/writer_hold.h"
 
 namespace brevlin::documents {
 namespace {
@@ -73,9 +73,7 @@ Result<std::pair<OwnedFd, std::string>> named_file(const std::string& folder) {
       if (errno == EEXIST) continue;
       return fail(os_error(errno));
     }
-    while (::flock(file.get(), LOCK_EX) != 0) {
-      if (errno != EINTR) return fail(os_error(errno));
-    }
+    if (!platform::take_writer_hold(file.get(), true)) return fail(os_error(errno));
     if (names_file(path, file.get())) return std::pair{std::move(file), std::move(path)};
     if (errno != ENOENT) return fail(os_error(errno));
   }
@@ -117,13 +115,7 @@ void remove_abandoned_parts(const std::string& folder) {
   for (fs::directory_iterator entries(folder, ec), end; !ec && entries != end; entries.increment(ec)) {
     const std::string name = entries->path().filename().string();
     if (!is_part_name(name)) continue;
-    const std::string path = entries->path().string();
-    const OwnedFd file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    // A writer holds its part locked until it is done with it; the lock ends with its process.
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    if (names_file(path, file.get())) ::unlink(path.c_str());
+    platform::remove_unless_held(entries->path().string());
   }
 }
 

@@ -2,9 +2,10 @@
 // A receipt's bytes on their way into the receipts folder, before they have a stored name.
 // Where the folder's file system allows it the part is a file without any name (O_TMPFILE),
 // so a process killed while writing leaves nothing behind. Elsewhere it is a named file
-// ".receipt-<random>.part" beside the receipts, locked (flock) for as long as its writer holds
-// it open: the lock ends with the writer, even a killed one, so a part nobody holds locked is
-// a leftover that remove_abandoned_parts may delete.
+// ".receipt-<random>.part" beside the receipts, under the writer's hold of
+// platform/writer_hold.h for as long as its writer has it open: the hold ends with the writer,
+// even a killed one, so a part nobody holds is a leftover that remove_abandoned_parts may
+// delete.
 #include <optional>
 #include <string>
 
