@@ -10,7 +10,7 @@
 #include <stop_token>
 #include <string>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::backup {
 

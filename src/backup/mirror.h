@@ -7,7 +7,7 @@
 #include "backup/sync_queue.h"
 #include "backup/upload_queue.h"
 #include "store/db.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::backup {
 

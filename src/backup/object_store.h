@@ -4,7 +4,7 @@
 // checked, since all three end up in a host name or a request path unescaped.
 #include <string>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::backup {
 

@@ -2,7 +2,7 @@
 // Restoring a backup into the live database.
 #include <string>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::backup {
 

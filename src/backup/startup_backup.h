@@ -6,8 +6,8 @@
 
 #include "backup/sync_queue.h"
 #include "backup/upload_queue.h"
-#include "shell/dispatch/db_path.h"
-#include "store/result.h"
+#include "store/db_path.h"
+#include "base/result.h"
 
 namespace brevlin::backup {
 

@@ -15,7 +15,7 @@
 
 #include "backup/newest_only_queue.h"
 #include "backup/upload_queue.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::backup {
 

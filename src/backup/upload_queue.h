@@ -7,7 +7,7 @@
 
 #include "backup/newest_only_queue.h"
 #include "backup/put_object.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::backup {
 

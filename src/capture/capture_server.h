@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::capture {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::capture {
 

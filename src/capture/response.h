@@ -2,7 +2,7 @@
 // The one reply format of the capture server.
 #include <string_view>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::capture {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/memory_file.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::documents {
 

@@ -7,7 +7,7 @@
 
 #include "mail/smtp_client.h"
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::mail {
 

@@ -6,7 +6,7 @@
 
 #include <sys/types.h>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::platform {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::platform {
 

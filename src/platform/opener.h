@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::platform {
 

@@ -13,7 +13,7 @@
 
 #include "capture/capture_server.h"
 #include "platform/stop_signal.h"
-#include "shell/dispatch/db_path.h"
+#include "store/db_path.h"
 
 namespace brevlin::shell {
 

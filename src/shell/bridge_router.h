@@ -14,7 +14,7 @@
 #include "shell/text_call.h"
 #include "shell/text_call_parts.h"
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::shell {
 

@@ -8,7 +8,7 @@
 #include "platform/memory_file.h"
 #include "shell/text_call.h"
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::shell {
 

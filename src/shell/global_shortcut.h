@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "shell/app_events.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::shell {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "shell/dispatch/db_path.h"
+#include "store/db_path.h"
 #include "shell/dispatch/dispatch.h"
 #include "shell/reply_shaper.h"
 #include "store/db.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "shell/text_call.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::shell {
 

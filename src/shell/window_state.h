@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::shell {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin {
 

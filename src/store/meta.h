@@ -8,7 +8,7 @@
 
 #include "store/db.h"
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "store/db.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin {
 

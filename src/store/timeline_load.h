@@ -6,7 +6,7 @@
 
 #include "store/dataset_load.h"
 #include "store/db.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin {
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "store/db.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin {
 

@@ -10,12 +10,12 @@
 #include "backup/put_object.h"
 #include "backup/sync_queue.h"
 #include "backup/upload_queue.h"
-#include "shell/dispatch/db_path.h"
+#include "store/db_path.h"
 #include "shell/dispatch/tray_state.h"
 #include "platform/frontmost.h"
 #include "platform/opener.h"
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin {
 

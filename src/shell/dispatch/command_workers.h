@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin {
 

@@ -8,7 +8,7 @@
 
 #include "shell/updater/update_manifest.h"
 #include "store/json.h"
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin::shell {
 

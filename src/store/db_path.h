@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "store/result.h"
+#include "base/result.h"
 
 namespace brevlin {
 
