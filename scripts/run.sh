@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds brevlin and starts it on the current desktop session.
+# Builds brevlin (the program alone, not its tests) and starts it on the current desktop session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh brevlin
 exec build/brevlin
