@@ -237,8 +237,11 @@ Status App::create_main_window() {
   gtk_window_set_default_size(window_, context_.window.width, context_.window.height);
   geometry_.width = context_.window.width;
   geometry_.height = context_.window.height;
+  // The default icon, not the main window's own: the About dialog draws it as its logo, and
+  // every other window the program opens (file choosers, the print dialog) shows it too. It
+  // comes from the program itself, so it is there when no icon is installed.
   if (GdkPixbuf* icon = icon_pixbuf(context_.assets.icon_png)) {
-    gtk_window_set_icon(window_, icon);
+    gtk_window_set_default_icon(icon);
     g_object_unref(icon);
   } else {
     return fail("the application icon cannot be decoded");

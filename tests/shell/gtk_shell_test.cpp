@@ -533,6 +533,33 @@ TEST_F(ShellApp, WindowOpensAtItsSizeAndCannotShrinkBelowTheMinimum) {
   EXPECT_GE(h, 600);
 }
 
+// Every window of the program (the About dialog, file choosers, the print dialog) takes the
+// default icon, so the application's own icon is the default from the start.
+TEST_F(ShellApp, EveryWindowAndTheAboutDialogShowTheApplicationIcon) {
+  start();
+  const std::string png = icon_png();
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  ASSERT_TRUE(gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr));
+  ASSERT_TRUE(gdk_pixbuf_loader_close(loader, nullptr));
+  GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader);
+  const auto same_picture = [icon](GdkPixbuf* other) {
+    return other != nullptr && gdk_pixbuf_get_width(other) == gdk_pixbuf_get_width(icon) &&
+           gdk_pixbuf_get_height(other) == gdk_pixbuf_get_height(icon) &&
+           g_bytes_equal(gdk_pixbuf_read_pixel_bytes(other), gdk_pixbuf_read_pixel_bytes(icon));
+  };
+
+  GList* defaults = gtk_window_get_default_icon_list();
+  EXPECT_TRUE(defaults != nullptr && same_picture(GDK_PIXBUF(defaults->data)));
+  g_list_free(defaults);
+
+  app_->run_predefined(Predefined::About);
+  auto* about = static_cast<GtkAboutDialog*>(g_object_get_data(G_OBJECT(app_->main_window()), "gtk-about-dialog"));
+  ASSERT_NE(about, nullptr);
+  const char* logo_name = gtk_about_dialog_get_logo_icon_name(about);
+  EXPECT_TRUE(same_picture(gtk_about_dialog_get_logo(about))) << "logo icon name: " << (logo_name ? logo_name : "none");
+  g_object_unref(loader);
+}
+
 TEST_F(ShellApp, PageIsServedWithItsPolicyAndTheProbeRunsUnderIt) {
   start();
   WebKitURIResponse* response = webkit_web_resource_get_response(webkit_web_view_get_main_resource(view_));
