@@ -63,6 +63,7 @@ export function AppRoot({ startupLoad }: { startupLoad?: StartupLoad }) {
   const [droppedImport, setDroppedImport] = useState<EntriesCsvParse | null>(null);
   const [focusedRow, setFocusedRow] = useState(-1);
   const [ctxMenu, setCtxMenu] = useState<ContextMenuState | null>(null);
+  const [toastPlace, setToastPlace] = useState<HTMLElement | null>(null);
   const [helpOpen, setHelpOpen] = useState(false);
   const [onboarding, setOnboarding] = useState(false);
 
@@ -297,11 +298,12 @@ export function AppRoot({ startupLoad }: { startupLoad?: StartupLoad }) {
   const onConsumed = useCallback(() => setDroppedImport(null), []);
   const toggleSidebar = useCallback(() => setSidebarCollapsed((c) => !c), []);
 
-  // The toast line sits at the same place under every screen, so it listens without a gap.
+  // The toast line stays mounted under every screen, so it listens without a gap; in the shell
+  // it draws inside the footer strip.
   return (
     <>
       {screen()}
-      <ToastBar />
+      <ToastBar host={toastPlace} />
     </>
   );
 
@@ -390,7 +392,14 @@ export function AppRoot({ startupLoad }: { startupLoad?: StartupLoad }) {
           />
         )}
         {timer.nudge && <NudgeBar nudge={timer.nudge} onDismiss={timer.closeNudge} />}
-        <PunchStrip running={running} now={now} project={runningProject} overBudget={overBudget} onStop={stopTimer} />
+        <PunchStrip
+          running={running}
+          now={now}
+          project={runningProject}
+          overBudget={overBudget}
+          toastPlace={setToastPlace}
+          onStop={stopTimer}
+        />
       </div>
     );
   }

@@ -1,4 +1,5 @@
 import { useEffect, useState, useSyncExternalStore } from 'react';
+import { createPortal } from 'react-dom';
 import { toastEventName, type ToastDetail } from '../model/toast';
 import { heldUndoSnapshot, subscribeUndo, undoLastDeletion } from './undo';
 
@@ -12,9 +13,11 @@ interface Shown {
 
 /**
  * The status toast. It listens from mount to unmount without a gap; each toast clears itself
- * after 3.5 s unless a later toast has replaced it by then.
+ * after 3.5 s unless a later toast has replaced it by then. It is drawn inside `host` (the
+ * footer strip's toast place) where there is one, so it lies over no control of the view,
+ * and near the top of the window on the screens without the strip.
  */
-export function ToastBar() {
+export function ToastBar({ host }: { host: Element | null }) {
   const [shown, setShown] = useState<Shown | null>(null);
   const undoSnap = useSyncExternalStore(subscribeUndo, heldUndoSnapshot);
 
@@ -43,8 +46,8 @@ export function ToastBar() {
   const message = typeof detail === 'string' ? detail : detail.msg;
   // Undo only for the deletion whose snapshot is still held: a later change drops it.
   const canUndo = typeof detail !== 'string' && undoSnap !== null && detail.undoSnap === undoSnap;
-  return (
-    <div className="toast" role="status" aria-live="polite">
+  const toast = (
+    <div className={host ? 'toast' : 'toast floating'} role="status" aria-live="polite">
       <span>{message}</span>
       {canUndo && (
         <button
@@ -60,4 +63,5 @@ export function ToastBar() {
       )}
     </div>
   );
+  return host ? createPortal(toast, host) : toast;
 }
