@@ -44,10 +44,10 @@ export function EmailCard({ ns, native }: { ns: NativeSettings; native: boolean 
           onChange={(t) => ns.setMail({ pass: t })}
         />
       </div>
-      <div className="settings-side">
+      <div className="settings-side settings-wrap">
         <SettingsField label="From" placeholder="you@example.com" value={mail.from} onChange={(t) => ns.setMail({ from: t })} />
         <SettingsField label="To" placeholder="you@example.com" value={mail.to} onChange={(t) => ns.setMail({ to: t })} />
-        <div className="field">
+        <div className="field settings-choice">
           <label htmlFor="settings-security">Security</label>
           <select id="settings-security" value={mail.tls} onChange={(e) => ns.setMail({ tls: e.target.value })}>
             <option value="starttls">STARTTLS (587)</option>

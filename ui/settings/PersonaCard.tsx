@@ -3,7 +3,7 @@ import type { mutateDataSet } from '../model/store';
 
 export function PersonaCard({ persona, mutate }: { persona: Persona; mutate: typeof mutateDataSet }) {
   return (
-    <div className="card pad">
+    <div className="card pad settings-wide">
       <div className="sectlabel">Your world</div>
       <div className="field">
         <label htmlFor="settings-persona">brevlin speaks your language. Same app either way — no extra features per industry.</label>
