@@ -108,7 +108,13 @@ describe('accent text contrast', () => {
     const page = app.page;
     for (const scheme of schemes) {
       await page.emulateMedia({ colorScheme: scheme });
-      expectReadable(scheme, await ratiosOf({ 'first step': page.locator('.ob-steps .on') }));
+      expectReadable(
+        scheme,
+        await ratiosOf({
+          'first step': page.locator('.ob-steps .on'),
+          'chosen persona': page.locator('.ob-personas button[aria-pressed="true"] b'),
+        }),
+      );
     }
     await page.getByRole('button', { name: 'Next →' }).click();
     for (const scheme of schemes) {

@@ -217,8 +217,15 @@ export function OnboardingWizard({ db, mutate, persona, onFinish }: OnboardingWi
 
 function PersonaCard({ persona, chosen, onChoose }: { persona: Persona; chosen: boolean; onChoose: () => void }) {
   const accent = personaAccent(persona);
+  // The chosen tile is the accent's tint of the card it stands on, in either scheme: the
+  // default accent's soft colour is an opaque light one, which put the dark scheme's light
+  // text on a light tile.
   const style = chosen
-    ? { border: `1.5px solid ${accent.signal}`, boxShadow: `3px 3px 0 ${accent.signal}`, background: accent.soft }
+    ? {
+        border: `1.5px solid ${accent.signal}`,
+        boxShadow: `3px 3px 0 ${accent.signal}`,
+        background: `color-mix(in srgb, ${accent.signal} 14%, var(--card))`,
+      }
     : { border: '1px solid var(--rule)', background: 'var(--card)' };
   return (
     <button
