@@ -20,6 +20,17 @@ std::size_t thread_count() {
   return count;
 }
 
+// The thread count once it reaches `expected` (or after 2 s without). A join returns when the
+// kernel wakes the joiner on the thread's way out, a moment before the thread leaves
+// /proc/self/task: a count read right after the join can still list a thread that has ended.
+std::size_t thread_count_reaching(std::size_t expected) {
+  const auto started = std::chrono::steady_clock::now();
+  while (thread_count() != expected && std::chrono::steady_clock::now() - started < std::chrono::seconds(2)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return thread_count();
+}
+
 TEST(BackgroundThreads, StopAndJoinEndsEveryThreadPromptly) {
   testing::TempHome home;
   const std::size_t before = thread_count();
@@ -41,7 +52,7 @@ TEST(BackgroundThreads, StopAndJoinEndsEveryThreadPromptly) {
   threads.stop_and_join();
   // Neither the sampler's 15 s pause nor the connection's 5 s receive wait is waited out.
   EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(3));
-  EXPECT_EQ(thread_count(), before);
+  EXPECT_EQ(thread_count_reaching(before), before);
   EXPECT_FALSE(threads.capture_port());
   EXPECT_THROW(::close(testing::connect_loopback(*port)), std::runtime_error);  // refused
   // The half-sent request was answered with what had arrived before the connection closed.
