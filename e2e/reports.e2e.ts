@@ -102,7 +102,7 @@ describe('reports in the browser', () => {
     const download = await reports.download('↧ Export CSV');
     const path = work.file('formulas.csv');
     await download.saveAs(path);
-    await shell.expectToast('CSV exported.');
+    await shell.expectToast('CSV exported. Saved as brevlin-report-2026-06-01-to-2026-06-10.csv.');
     // The note loses its commas and quotes to blanks, as every note does.
     const flatNote = note.replace(/[,"]/g, ' ');
     const opened = typedCsvCells(libreOfficeCsv(path)).at(-1)!;
