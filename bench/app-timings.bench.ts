@@ -1,8 +1,10 @@
 // The real application, started by WebKitWebDriver with a HOME of its own: launch to the first
 // drawn screen with an empty database and to Today with the benchmark data set (30,000 entries)
-// in timesheet.db, load_db and the page's own save of a change through the page bridge, and the
-// page's work for one change to that set, timed inside the page. Each figure is printed with its
-// goal, the median of a few runs with every run beside it.
+// in timesheet.db, load_db and the page's own save of a change through the page bridge, the
+// page's work for one change to that set, timed inside the page, and each view switch and a
+// search keystroke from the input the driver delivered to the window to the frame that shows
+// the answer. Each figure is printed with its goal, the median of a few runs with every run
+// beside it.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,6 +14,7 @@ import { repoRoot } from '../e2e/support/paths';
 import { saveDelayMs } from '../ui/model/store';
 import { largeDataSet } from '../ui/model/testing/largeDataSet';
 import { changeTimingScript, type ChangeTiming, type ChangeTimings } from './changeInPage';
+import { frameWatchArm, frameWatchCollect, frameWatchInstall, type FrameTiming } from './framesInPage';
 
 const binary = process.env.BREVLIN_BINARY ?? join(repoRoot, 'build', 'brevlin');
 const runs = 5;
@@ -62,6 +65,116 @@ function run(driver: Driver, session: string, script: string, args: unknown[] = 
     script: `const done = arguments[arguments.length - 1]; ${script}`,
     args,
   });
+}
+
+function execute(driver: Driver, session: string, script: string, args: unknown[] = []): Promise<unknown> {
+  return send(driver, 'POST', `/session/${session}/execute/sync`, { script, args });
+}
+
+// WebDriver's names of the keys the bench presses, and its key of an element reference.
+const ctrlKey = '\uE009';
+const backspaceKey = '\uE003';
+const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
+
+/** Presses and releases each key in turn, with `modifier` held throughout when given. */
+async function pressKeys(driver: Driver, session: string, keys: string[], modifier?: string): Promise<void> {
+  const held = modifier === undefined ? [] : [modifier];
+  const actions = [
+    ...held.map((value) => ({ type: 'keyDown', value })),
+    ...keys.flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }]),
+    ...held.map((value) => ({ type: 'keyUp', value })),
+  ];
+  await send(driver, 'POST', `/session/${session}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions }] });
+}
+
+function pointerActions(driver: Driver, session: string, actions: unknown[]): Promise<unknown> {
+  return send(driver, 'POST', `/session/${session}/actions`, {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
+  });
+}
+
+/** One view switch as a user makes it: the view's Ctrl shortcut, else a click on its sidebar item. */
+interface ViewSwitch {
+  /** The view's heading. */
+  heading: string;
+  key?: string;
+  /** The sidebar item's text, for views without a shortcut. */
+  item?: string;
+}
+
+// Every view the sidebar and the shortcuts reach, in the order they are visited: each comes
+// from a view that is not kept in the page with it, so each switch draws its view anew.
+const viewSwitches: ViewSwitch[] = [
+  { heading: 'Timesheet', key: '5' },
+  { heading: 'Timeline', key: '6' },
+  { heading: 'Time Entries', key: '2' },
+  { heading: 'Clients & Projects', key: '3' },
+  { heading: 'Invoices', key: '4' },
+  { heading: 'Estimates', item: 'Estimates' },
+  { heading: 'Expenses', item: 'Expenses' },
+  { heading: 'Reports', item: 'Reports' },
+  { heading: 'Import', item: 'Import' },
+  { heading: 'Settings', key: ',' },
+  { heading: 'New invoice', key: 'i' },
+  { heading: 'Today', key: '1' },
+];
+
+// The typed search narrows or widens the list at every keystroke (project numbers), so each
+// one changes the rows shown.
+const searchKeys = ['1', '2', '7', backspaceKey, backspaceKey, backspaceKey];
+// Time for the page to finish what an input set off before the next input.
+const settleMs = 800;
+
+/** Arms the page's watch over `region`, runs the input, and answers what the page saw. */
+async function timeInput(driver: Driver, session: string, region: string, input: () => Promise<void>): Promise<FrameTiming> {
+  await execute(driver, session, frameWatchArm, [region]);
+  await input();
+  const seen = (await run(driver, session, frameWatchCollect)) as FrameTiming | { error: string };
+  if ('error' in seen) throw new Error(seen.error);
+  await new Promise((resolve) => setTimeout(resolve, settleMs));
+  return seen;
+}
+
+/** One round of every view switch, from Today back to Today, each input to its frame in ms. */
+async function switchRound(driver: Driver, session: string): Promise<Map<string, FrameTiming>> {
+  await execute(driver, session, frameWatchInstall);
+  const times = new Map<string, FrameTiming>();
+  for (const view of viewSwitches) {
+    let click: (() => Promise<void>) | undefined;
+    if (view.item !== undefined) {
+      const item = await execute(
+        driver,
+        session,
+        "return [...document.querySelectorAll('.nav-item')].find((b) => b.querySelector('.nav-text')?.textContent === arguments[0]);",
+        [view.item],
+      );
+      // The pointer reaches the item before the watch is armed: only the click is timed.
+      const origin = { [elementKey]: (item as Record<string, string>)[elementKey] };
+      await pointerActions(driver, session, [{ type: 'pointerMove', duration: 0, origin, x: 0, y: 0 }]);
+      click = async () => void (await pointerActions(driver, session, [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]));
+    }
+    const seen = await timeInput(driver, session, 'main', click ?? (() => pressKeys(driver, session, [view.key!], ctrlKey)));
+    expect(seen.heading).toBe(view.heading);
+    times.set(view.heading, seen);
+  }
+  return times;
+}
+
+/** One round of search keystrokes in the entries list, typed and deleted, input to frame in ms. */
+async function searchRound(driver: Driver, session: string): Promise<{ typed: FrameTiming[]; deleted: FrameTiming[] }> {
+  await execute(driver, session, frameWatchInstall);
+  await timeInput(driver, session, 'main', () => pressKeys(driver, session, ['2'], ctrlKey));
+  const field = (await send(driver, 'POST', `/session/${session}/element`, { using: 'css selector', value: '#toolbar-search-input' })) as Record<string, string>;
+  await send(driver, 'POST', `/session/${session}/element/${field[elementKey]}/click`, {});
+  const typed: FrameTiming[] = [];
+  const deleted: FrameTiming[] = [];
+  for (const key of searchKeys) {
+    const seen = await timeInput(driver, session, 'main .fade-in tbody', () => pressKeys(driver, session, [key]));
+    (key === backspaceKey ? deleted : typed).push(seen);
+  }
+  // Back to Today with the search empty, as the launch left it.
+  await pressKeys(driver, session, ['1'], ctrlKey);
+  return { typed, deleted };
 }
 
 interface Launch {
@@ -121,6 +234,11 @@ function report(label: string, goalMs: number | null, times: number[]): void {
   console.log(`${label}: ${median.toFixed(1)} ms (${goal}runs ${times.map((t) => t.toFixed(1)).join(', ')})`);
 }
 
+function reportFrames(label: string, goalMs: number, timings: FrameTiming[]): void {
+  report(`${label}, input to its first frame`, goalMs, timings.map((t) => t.frame - t.input));
+  report(`${label}: of that, input to the answer in the page`, null, timings.map((t) => t.changed - t.input));
+}
+
 function reportLaunches(label: string, goalMs: number, launches: Launch[]): void {
   report(label, goalMs, launches.map((l) => l.ms));
   report(`${label}: of that, until WebKit began loading the page`, null, launches.map((l) => l.untilPage));
@@ -166,6 +284,8 @@ describe('the real application', () => {
     const laterSaves: number[] = [];
     const pageBlocks: number[] = [];
     const changes: ChangeTimings = { note: [], setting: [] };
+    const switches = new Map<string, FrameTiming[]>();
+    const keystrokes = { typed: [] as FrameTiming[], deleted: [] as FrameTiming[] };
     for (let i = 0; i < runs; i++) {
       const launched = await launch(full, '.headrow .big');
       const { session } = launched;
@@ -212,6 +332,14 @@ describe('the real application', () => {
       firstSaves.push(timed.first.ms);
       laterSaves.push(timed.later.ms);
       pageBlocks.push(Math.max(timed.first.longest, timed.later.longest));
+      // The frames are timed in the last launch, in rounds one after another, as a user moves
+      // about the window: each view's first visit after the launch is the first run.
+      for (let round = 0; i === runs - 1 && round < runs; round++) {
+        for (const [view, seen] of await switchRound(full, session)) switches.set(view, [...(switches.get(view) ?? []), seen]);
+        const searched = await searchRound(full, session);
+        keystrokes.typed.push(...searched.typed);
+        keystrokes.deleted.push(...searched.deleted);
+      }
       const changed = (await run(full, session, changeTimingScript(changeRounds, saveDelayMs))) as ChangeTimings | { error: string };
       if ('error' in changed) throw new Error(changed.error);
       changes.note.push(...changed.note);
@@ -226,5 +354,8 @@ describe('the real application', () => {
     report("longest hold of the page's thread during those saves", 50, pageBlocks);
     reportChanges('a note edited on one entry', changes.note);
     reportChanges('a setting typed into', changes.setting);
+    for (const [view, times] of switches) reportFrames(`view switch to ${view}`, 50, times);
+    reportFrames('search keystroke in Time Entries, a character typed', 32, keystrokes.typed);
+    reportFrames('search keystroke in Time Entries, a character deleted', 32, keystrokes.deleted);
   });
 });
