@@ -100,6 +100,22 @@ describe('InvoicesView', () => {
     expect(screen.queryByText(/No invoices yet/)).toBeNull();
   });
 
+  it('draws the recurring templates under the list in the frame after its first', async () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout', 'clearTimeout'] });
+    try {
+      seed();
+      const { container } = render(<List />);
+      expect(container.querySelector('table:not(.recurring) tbody tr')).not.toBeNull();
+      expect(screen.queryByText('Recurring invoices')).toBeNull();
+      // A frame comes every 16 ms of the fake clock: the rest follows when the second begins.
+      await act(() => vi.advanceTimersByTimeAsync(40));
+      expect(screen.getByText('Recurring invoices')).toBeTruthy();
+      expect(container.querySelector('table.recurring')).not.toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('shows the empty row only for an empty collection', () => {
     seed({ invoices: [] });
     render(<List />);

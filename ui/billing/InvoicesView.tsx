@@ -1,4 +1,5 @@
 import { useMemo, useRef } from 'react';
+import { useAfterFirstFrame } from '../shell/afterFirstFrame';
 import { SpacerRow } from '../tracking/SpacerRow';
 import { useWindowedRows, windowedBodyClass } from '../tracking/useWindowedRows';
 import type { Persona } from '../model/personas';
@@ -52,6 +53,8 @@ export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona 
   const hasUpi = !!db.settings.upiLink;
   const bodyRef = useRef<HTMLTableSectionElement>(null);
   const rows = useWindowedRows(shown.length, bodyRef);
+  // The recurring templates, their form and its client list lie under the list.
+  const belowDrawn = useAfterFirstFrame();
 
   // The handlers read the latest set through a ref, so unchanged rows are not drawn again.
   const latest = useRef({ db, persona });
@@ -180,7 +183,7 @@ export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona 
           <SpacerRow height={rows.after} columns={7} />
         </tbody>
       </table>
-      <RecurringSection db={db} mutate={mutate} del={del} />
+      {belowDrawn && <RecurringSection db={db} mutate={mutate} del={del} />}
     </div>
   );
 }

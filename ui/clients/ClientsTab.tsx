@@ -16,9 +16,16 @@ import {
   timerRunsForClient,
 } from './clientDeleteGate';
 import { LeaveField } from './InlineFields';
+import { rowsFillingWindow, useAfterFirstFrame } from '../shell/afterFirstFrame';
+
+// The table's rows, each with its currency field, are about this tall.
+const clientRowPx = 41;
 
 export function ClientsTab({ db, mutate, del, persona, running, onStop }: CatalogueProps) {
   const unbilled = unbilledByClient(db);
+  // The rows under the window follow the first frame.
+  const allDrawn = useAfterFirstFrame();
+  const drawn = allDrawn ? db.clients : db.clients.slice(0, rowsFillingWindow(clientRowPx));
 
   const remove = (client: Client) => {
     // A timer left running on a removed project would later log an entry for nothing.
@@ -47,7 +54,7 @@ export function ClientsTab({ db, mutate, del, persona, running, onStop }: Catalo
               </td>
             </tr>
           )}
-          {db.clients.map((client) => {
+          {drawn.map((client) => {
             const currency = clientCurrency(db, client.id);
             const rate = Number(client.defaultRate ?? 0);
             const dependents = clientDependents(db, client.id);

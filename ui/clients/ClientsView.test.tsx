@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { describe, expect, it, vi } from 'vitest';
 import { addLocalDays, toDayString } from '../model/days';
 import { personaBySlug } from '../model/personas';
@@ -38,6 +38,23 @@ describe('ClientsView clients tab', () => {
     expect(harness.toasts).toEqual(['Client "Acme" added. Set its default rate in Projects.']);
     expect((field as HTMLInputElement).value).toBe('');
     expect(screen.getByRole('tab', { name: 'Clients (1)' })).toBeTruthy();
+  });
+
+  it('draws the clients under the window in the frame after its first', async () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout', 'clearTimeout'] });
+    try {
+      harness.seed(dataSet({ clients: Array.from({ length: 60 }, (_, i) => client({ id: `c${i}`, name: `Client ${i}` })) }));
+      render(<Catalogue />);
+      const rows = () => document.querySelectorAll('tbody tr').length;
+      expect(rows()).toBeGreaterThan(0);
+      expect(rows()).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 41));
+      // A frame comes every 16 ms of the fake clock: the rest follows when the second begins.
+      await act(() => vi.advanceTimersByTimeAsync(40));
+      expect(rows()).toBe(60);
+      expect(screen.getByText('Client 59')).toBeTruthy();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('refuses to delete a client with open work and says why', () => {
