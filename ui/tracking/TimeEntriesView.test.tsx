@@ -131,6 +131,18 @@ describe('TimeEntriesView rows', () => {
     mount(fixture(), { search: 'CLI' });
     expect(screen.getAllByRole('checkbox').map((b) => b.getAttribute('aria-label'))).toEqual(['Select four']);
   });
+
+  // A search that leaves a hundred-odd entries must not draw them all: each row is a checkbox,
+  // a note field and buttons, and drawing a hundred of them takes several frames. The first
+  // drawing holds no more rows of the list's 41 px than fill the window (jsdom lays out
+  // nothing, so the list is at the window's top and the rows are never measured).
+  it('first draws only the rows that fill the window once the list is longer than that', () => {
+    const entries = Array.from({ length: 120 }, (_, i) => entry({ id: `e${i}`, projectId: 'p1', note: `n${i}`, startedAt: now - i * hour, endedAt: now - i * hour + hour }));
+    mount(dataSet({ clients: [client({ id: 'c1' })], projects: [project({ id: 'p1', name: 'Site' })], entries }));
+    const drawn = document.querySelectorAll('tr[data-row]').length;
+    expect(drawn).toBeGreaterThan(0);
+    expect(drawn).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 41) + 1);
+  });
 });
 
 describe('TimeEntriesView selection', () => {

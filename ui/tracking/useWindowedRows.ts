@@ -2,6 +2,7 @@
 // the window is worked out from where the table body sits in the viewport. Row heights are
 // measured from the drawn rows; the spacers above and below keep the scroll height right.
 import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
+import { afterFrameShown } from '../shell/afterFirstFrame';
 import { useViewVisit, useVisitState } from '../shell/viewVisit';
 
 /**
@@ -13,8 +14,12 @@ import { useViewVisit, useVisitState } from '../shell/viewVisit';
  */
 export const windowedBodyClass = 'windowed-body';
 
-/** Lists up to this size are drawn whole. */
-export const drawAllBelow = 200;
+/**
+ * Lists up to this size are drawn whole: about two windows' worth of rows. More rows drawn at
+ * once cost frames (in WebKitGTK a row of the entries list takes about 2 ms to draw), as when
+ * a search leaves a hundred entries of 30,000.
+ */
+export const drawAllBelow = 40;
 const overscan = 5;
 const defaultRowPx = 41;
 // Drawn rows whose mean height differs from the learnt one by less than this keep it: rows differ
@@ -45,8 +50,9 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
 } {
   const rowPx = useRef(learntRowPx);
   // How many rows to draw from which position; the end is clamped to the count at each render.
-  // A view shown again starts from the top, as one drawn anew would.
-  const [range, setRange] = useVisitState(() => ({ start: 0, size: windowSize(learntTopPx, rowPx.current, overscan) }));
+  // A view shown again starts from the top, as one drawn anew would. Its first frame draws only
+  // the rows in view: the rows under them follow when the drawn ones are measured.
+  const [range, setRange] = useVisitState(() => ({ start: 0, size: windowSize(learntTopPx, rowPx.current, 1) }));
   // Out of sight the rows are neither measured nor moved: their layout is not kept up to date,
   // and reading it would force the browser to lay them out.
   const { shown } = useViewVisit();
@@ -76,6 +82,8 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
   // A new height changes every spacer, so the reader keeps their place: as many rows stay
   // above the viewport's top as before, and a reader at the end stays at the end.
   const measured = useRef(false);
+  const cancelLater = useRef<(() => void) | null>(null);
+  useEffect(() => () => cancelLater.current?.(), []);
   const keepPlace = useRef<{ by: number } | 'end' | null>(null);
   const learn = useCallback(() => {
     const body = bodyRef.current;
@@ -87,7 +95,15 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     });
     if (total <= 0) return;
     const learnt = total / rows.length;
-    if (measured.current && Math.abs(learnt - rowPx.current) < relearnPx) return;
+    const agrees = Math.abs(learnt - rowPx.current) < relearnPx;
+    if (measured.current && agrees) return;
+    if (!measured.current && agrees) {
+      // The first drawing's spacers are right: the rows under the window can wait until its
+      // frame is on the screen.
+      measured.current = true;
+      cancelLater.current = afterFrameShown(measure);
+      return;
+    }
     measured.current = true;
     const top = body.getBoundingClientRect().top;
     const root = document.documentElement;
@@ -100,7 +116,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     keepPlace.current = atEnd ? 'end' : { by: rowsAbove * learnt - above };
     const start = Math.max(0, Math.floor(rowsAbove) - overscan);
     setRange({ start, size: windowSize(top, learnt, 2 * overscan) });
-  }, [bodyRef, setRange]);
+  }, [bodyRef, setRange, measure]);
 
   useLayoutEffect(() => {
     const place = keepPlace.current;
