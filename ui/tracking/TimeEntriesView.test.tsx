@@ -143,6 +143,23 @@ describe('TimeEntriesView rows', () => {
     expect(drawn).toBeGreaterThan(0);
     expect(drawn).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 41) + 1);
   });
+
+  // At the top of the list there is nothing above to draw ahead: the rows the list draws once
+  // the reader scrolls (or a keystroke redraws them) are the ones in view and five below.
+  it('draws the rows in view and five under them at the top of the list', async () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout', 'clearTimeout'] });
+    try {
+      const entries = Array.from({ length: 120 }, (_, i) => entry({ id: `e${i}`, projectId: 'p1', note: `n${i}`, startedAt: now - i * hour, endedAt: now - i * hour + hour }));
+      mount(dataSet({ clients: [client({ id: 'c1' })], projects: [project({ id: 'p1', name: 'Site' })], entries }));
+      fireEvent.scroll(window);
+      await act(() => vi.advanceTimersByTimeAsync(20));
+      const drawn = document.querySelectorAll('tr[data-row]').length;
+      expect(drawn).toBeGreaterThan(Math.ceil(window.innerHeight / 41));
+      expect(drawn).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 41) + 5);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 });
 
 describe('TimeEntriesView selection', () => {

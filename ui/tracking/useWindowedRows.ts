@@ -37,6 +37,16 @@ function windowSize(topPx: number, rowPx: number, margin: number): number {
   return Math.ceil(Math.max(0, window.innerHeight - Math.max(0, topPx)) / rowPx) + margin;
 }
 
+/**
+ * The rows to draw when row `first` is the top one in view and the body starts `topPx` below
+ * the top of the viewport: those in view and `overscan` more on either side, where there are
+ * any (at the top of the list, none above).
+ */
+function drawnRange(first: number, topPx: number, rowPx: number): { start: number; size: number } {
+  const start = Math.max(0, first - overscan);
+  return { start, size: first - start + windowSize(topPx, rowPx, overscan) };
+}
+
 export interface RowWindow {
   start: number;
   end: number;
@@ -70,9 +80,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     if (!body || countRef.current <= drawAllBelow || !shownRef.current) return;
     const top = body.getBoundingClientRect().top;
     learntTopPx = Math.max(0, top);
-    const above = Math.max(0, -top);
-    const start = Math.max(0, Math.floor(above / rowPx.current) - overscan);
-    const size = windowSize(top, rowPx.current, 2 * overscan);
+    const { start, size } = drawnRange(Math.floor(Math.max(0, -top) / rowPx.current), top, rowPx.current);
     setRange((r) => (r.start === start && r.size === size ? r : { start, size }));
   }, [bodyRef, setRange]);
 
@@ -114,8 +122,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     learntRowPx = learnt;
     learntTopPx = Math.max(0, top);
     keepPlace.current = atEnd ? 'end' : { by: rowsAbove * learnt - above };
-    const start = Math.max(0, Math.floor(rowsAbove) - overscan);
-    setRange({ start, size: windowSize(top, learnt, 2 * overscan) });
+    setRange(drawnRange(Math.floor(rowsAbove), top, learnt));
   }, [bodyRef, setRange, measure]);
 
   useLayoutEffect(() => {
