@@ -160,6 +160,31 @@ describe('TimeEntriesView rows', () => {
       vi.useRealTimers();
     }
   });
+  // A keystroke in the search redraws every drawn row with other entries: its frame holds only
+  // the rows in view, and the five under them follow once that frame is on the screen.
+  it('draws only the rows in view when a search changes the list, the rows under them a frame later', async () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout', 'clearTimeout'] });
+    try {
+      const entries = Array.from({ length: 200 }, (_, i) => entry({ id: `e${i}`, projectId: 'p1', note: `n${i}`, startedAt: now - i * hour, endedAt: now - i * hour + hour }));
+      harness.seed(dataSet({ clients: [client({ id: 'c1' })], projects: [project({ id: 'p1', name: 'Site' })], entries }));
+      const probe: Probe = { selected: new Set(), menu: null, go: vi.fn<(view: string) => void>() };
+      const { rerender } = render(<Entries probe={probe} />);
+      fireEvent.scroll(window);
+      await act(() => vi.advanceTimersByTimeAsync(20));
+      const inView = Math.ceil(window.innerHeight / 41);
+      const drawn = () => document.querySelectorAll('tr[data-row]').length;
+      expect(drawn()).toBe(inView + 5);
+      // "n1" leaves n1, n10 to n19 and n100 to n199: 111 entries, still a windowed list.
+      rerender(<Entries probe={probe} search="n1" />);
+      expect(drawn()).toBe(inView + 1);
+      expect(screen.getByLabelText('Note of n1')).toBeTruthy();
+      await act(() => vi.advanceTimersByTimeAsync(40));
+      expect(drawn()).toBe(inView + 5);
+      expect(screen.getByLabelText('Note of n1')).toBeTruthy();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
 });
 
 describe('TimeEntriesView selection', () => {

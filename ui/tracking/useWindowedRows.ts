@@ -1,7 +1,7 @@
 // Draws only the rows of a long table that are near the viewport. The page itself scrolls, so
 // the window is worked out from where the table body sits in the viewport. Row heights are
 // measured from the drawn rows; the spacers above and below keep the scroll height right.
-import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { afterFrameShown } from '../shell/afterFirstFrame';
 import { useViewVisit, useVisitState } from '../shell/viewVisit';
 
@@ -74,12 +74,24 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
   // shrinks under the viewport scrolls the page, which measures again.
   const countRef = useRef(count);
   countRef.current = count;
+  // A new count (a keystroke in the search, an entry deleted) redraws every drawn row: its frame
+  // draws only the rows in view, from the body's place at the last measure, and the rows under
+  // them follow once that frame is on the screen.
+  const lastTop = useRef(learntTopPx);
+  const [drawnCount, setDrawnCount] = useState(count);
+  const [inViewOnly, setInViewOnly] = useState(false);
+  if (drawnCount !== count) {
+    setDrawnCount(count);
+    setInViewOnly(windowed);
+  }
+  useEffect(() => (inViewOnly ? afterFrameShown(() => setInViewOnly(false)) : undefined), [inViewOnly, count]);
 
   const measure = useCallback(() => {
     const body = bodyRef.current;
     if (!body || countRef.current <= drawAllBelow || !shownRef.current) return;
     const top = body.getBoundingClientRect().top;
     learntTopPx = Math.max(0, top);
+    lastTop.current = top;
     const { start, size } = drawnRange(Math.floor(Math.max(0, -top) / rowPx.current), top, rowPx.current);
     setRange((r) => (r.start === start && r.size === size ? r : { start, size }));
   }, [bodyRef, setRange]);
@@ -121,6 +133,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     rowPx.current = learnt;
     learntRowPx = learnt;
     learntTopPx = Math.max(0, top);
+    lastTop.current = top;
     keepPlace.current = atEnd ? 'end' : { by: rowsAbove * learnt - above };
     setRange(drawnRange(Math.floor(rowsAbove), top, learnt));
   }, [bodyRef, setRange, measure]);
@@ -178,7 +191,15 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
 
   if (!windowed) return { start: 0, end: count, before: 0, after: 0, revealRow };
   // A list that shrank under a deep scroll position still draws its last rows.
-  const start = Math.max(0, Math.min(range.start, count - range.size));
-  const end = Math.min(start + range.size, count);
+  let start = Math.max(0, Math.min(range.start, count - range.size));
+  let size = range.size;
+  if (inViewOnly) {
+    const inView = windowSize(lastTop.current, rowPx.current, 1);
+    if (inView < size) {
+      start = Math.max(0, Math.min(Math.floor(Math.max(0, -lastTop.current) / rowPx.current), count - inView));
+      size = inView;
+    }
+  }
+  const end = Math.min(start + size, count);
   return { start, end, before: start * rowPx.current, after: (count - end) * rowPx.current, revealRow };
 }
