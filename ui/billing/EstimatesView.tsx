@@ -91,7 +91,7 @@ export function EstimatesView({ db, mutate, go, del, persona }: EstimatesViewPro
   const shown = useMemo(() => [...db.estimates].reverse(), [db.estimates]);
   const clientName = useMemo(() => new Map(db.clients.map((c) => [c.id, c.name] as const)), [db.clients]);
   const bodyRef = useRef<HTMLTableSectionElement>(null);
-  const rows = useWindowedRows(shown.length, bodyRef);
+  const rows = useWindowedRows(shown.length, bodyRef, 'estimates');
 
   // The handlers read the latest set through a ref, so unchanged rows are not drawn again.
   const latest = useRef({ db, persona });

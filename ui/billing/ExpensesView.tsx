@@ -75,7 +75,7 @@ export function ExpensesView({ db, mutate }: ExpensesViewProps) {
   }, [db.clients, db.projects]);
   const currencies = useMemo(() => new Map(db.clients.map((c) => [c.id, clientCurrency(db, c.id)] as const)), [db.clients, db.settings.currency]);
   const bodyRef = useRef<HTMLTableSectionElement>(null);
-  const rows = useWindowedRows(shown.length, bodyRef);
+  const rows = useWindowedRows(shown.length, bodyRef, 'expenses');
 
   return (
     <div>

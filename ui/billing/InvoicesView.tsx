@@ -52,7 +52,7 @@ export function InvoicesView({ db, mutate, go, del, search, setCtxMenu, persona 
   const hasStripe = !!db.settings.stripeLink;
   const hasUpi = !!db.settings.upiLink;
   const bodyRef = useRef<HTMLTableSectionElement>(null);
-  const rows = useWindowedRows(shown.length, bodyRef);
+  const rows = useWindowedRows(shown.length, bodyRef, 'invoices');
   // The recurring templates, their form and its client list lie under the list.
   const belowDrawn = useAfterFirstFrame();
 

@@ -24,9 +24,9 @@ function BudgetBar({ percent }: { percent: number }) {
 }
 
 /** The rows of a project table that are near the viewport, with spacers for the others. */
-function WindowedBody({ count, columns, row, children }: { count: number; columns: number; row: (index: number) => ReactNode; children?: ReactNode }) {
+function WindowedBody({ list, count, columns, row, children }: { list: string; count: number; columns: number; row: (index: number) => ReactNode; children?: ReactNode }) {
   const bodyRef = useRef<HTMLTableSectionElement>(null);
-  const rows = useWindowedRows(count, bodyRef);
+  const rows = useWindowedRows(count, bodyRef, list);
   const drawn: ReactNode[] = [];
   for (let i = rows.start; i < rows.end; i++) drawn.push(row(i));
   return (
@@ -53,6 +53,7 @@ export function ByProjectTable({ byProject }: { byProject: readonly ProjectFigur
         </tr>
       </thead>
       <WindowedBody
+        list="report hours"
         count={byProject.length}
         columns={6}
         row={(i) => {
@@ -124,6 +125,7 @@ export function CostRevenueTable({ figures }: { figures: ReportFigures }) {
         </tr>
       </thead>
       <WindowedBody
+        list="report margins"
         count={byProject.length}
         columns={5}
         row={(i) => {

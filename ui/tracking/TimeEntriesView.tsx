@@ -45,7 +45,7 @@ export function TimeEntriesView(props: TimeEntriesViewProps) {
   const taskName = useMemo(() => new Map(db.tasks.map((t) => [t.id, t.name] as const)), [db.tasks]);
   const currencyOf = projectCurrencies(db);
   const bodyRef = useRef<HTMLTableSectionElement>(null);
-  const rows = useWindowedRows(shown.length, bodyRef);
+  const rows = useWindowedRows(shown.length, bodyRef, 'entries');
 
   // Row handlers read the latest state through a ref, so the rows' props stay equal between
   // renders and unchanged rows are not drawn again.

@@ -25,12 +25,17 @@ const defaultRowPx = 41;
 // Drawn rows whose mean height differs from the learnt one by less than this keep it: rows differ
 // a little among themselves, and the spacers are right for any height they agree on.
 const relearnPx = 2;
-// The row height and the table's distance from the top of the viewport learnt by the last list
-// drawn. A list drawn again starts from them: its spacers are right from the first draw and do
-// not grow under the reader's scroll position when the new rows are measured, and it draws only
-// the rows that fit under the content above the table.
-let learntRowPx = defaultRowPx;
-let learntTopPx = 0;
+/** What a list learnt of its own rows' height and its body's distance from the viewport's top. */
+interface Learnt {
+  rowPx: number;
+  topPx: number;
+}
+
+// Each list's geometry as it was last drawn, by the list's name. A list drawn again starts from
+// its own: its spacers are right from the first draw and do not grow under the reader's scroll
+// position when the new rows are measured, and it draws only the rows that fit under the content
+// above its table (the entries list sits under a form, another list may start at the top).
+const learntByList = new Map<string, Learnt>();
 
 /** How many rows to draw for a table whose body starts `topPx` below the top of the viewport. */
 function windowSize(topPx: number, rowPx: number, margin: number): number {
@@ -55,14 +60,23 @@ export interface RowWindow {
   after: number;
 }
 
-export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSectionElement | null>): RowWindow & {
+/** `list` names the list, so that what it learns of its geometry is its own. */
+export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSectionElement | null>, list: string): RowWindow & {
   revealRow: (row: number) => void;
 } {
-  const rowPx = useRef(learntRowPx);
+  const [geometry] = useState(() => {
+    let found = learntByList.get(list);
+    if (!found) {
+      found = { rowPx: defaultRowPx, topPx: 0 };
+      learntByList.set(list, found);
+    }
+    return found;
+  });
+  const rowPx = useRef(geometry.rowPx);
   // How many rows to draw from which position; the end is clamped to the count at each render.
   // A view shown again starts from the top, as one drawn anew would. Its first frame draws only
   // the rows in view: the rows under them follow when the drawn ones are measured.
-  const [range, setRange] = useVisitState(() => ({ start: 0, size: windowSize(learntTopPx, rowPx.current, 1) }));
+  const [range, setRange] = useVisitState(() => ({ start: 0, size: windowSize(geometry.topPx, rowPx.current, 1) }));
   // Out of sight the rows are neither measured nor moved: their layout is not kept up to date,
   // and reading it would force the browser to lay them out.
   const { shown } = useViewVisit();
@@ -77,7 +91,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
   // A new count (a keystroke in the search, an entry deleted) redraws every drawn row: its frame
   // draws only the rows in view, from the body's place at the last measure, and the rows under
   // them follow once that frame is on the screen.
-  const lastTop = useRef(learntTopPx);
+  const lastTop = useRef(geometry.topPx);
   const [drawnCount, setDrawnCount] = useState(count);
   const [inViewOnly, setInViewOnly] = useState(false);
   if (drawnCount !== count) {
@@ -90,11 +104,11 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     const body = bodyRef.current;
     if (!body || countRef.current <= drawAllBelow || !shownRef.current) return;
     const top = body.getBoundingClientRect().top;
-    learntTopPx = Math.max(0, top);
+    geometry.topPx = Math.max(0, top);
     lastTop.current = top;
     const { start, size } = drawnRange(Math.floor(Math.max(0, -top) / rowPx.current), top, rowPx.current);
     setRange((r) => (r.start === start && r.size === size ? r : { start, size }));
-  }, [bodyRef, setRange]);
+  }, [bodyRef, setRange, geometry]);
 
   // Learn the real row height from the rows drawn, and learn it again whenever they change
   // size (the bundled fonts swap in after the first draw, a busy machine measures late). The
@@ -131,12 +145,12 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     const above = Math.max(0, -top);
     const rowsAbove = above / rowPx.current;
     rowPx.current = learnt;
-    learntRowPx = learnt;
-    learntTopPx = Math.max(0, top);
+    geometry.rowPx = learnt;
+    geometry.topPx = Math.max(0, top);
     lastTop.current = top;
     keepPlace.current = atEnd ? 'end' : { by: rowsAbove * learnt - above };
     setRange(drawnRange(Math.floor(rowsAbove), top, learnt));
-  }, [bodyRef, setRange, measure]);
+  }, [bodyRef, setRange, measure, geometry]);
 
   useLayoutEffect(() => {
     const place = keepPlace.current;

@@ -34,7 +34,7 @@ const BlockRow = memo(function BlockRow({ block, position, ticked, onToggle }: {
 /** The day's blocks; a long day draws only the rows near the viewport. */
 export function TimelineBlocks({ blocks, selection, onToggle }: TimelineBlocksProps) {
   const bodyRef = useRef<HTMLTableSectionElement>(null);
-  const rows = useWindowedRows(blocks.length, bodyRef);
+  const rows = useWindowedRows(blocks.length, bodyRef, 'timeline blocks');
   return (
     <table className="grid">
       <thead>

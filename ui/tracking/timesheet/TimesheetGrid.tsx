@@ -48,7 +48,7 @@ export const TimesheetGrid = memo(function TimesheetGrid({ bounds, rows, totals,
   const today = toDayString();
   // A busy week can hold hundreds of project and task lines: only those near the viewport are drawn.
   const bodyRef = useRef<HTMLTableSectionElement>(null);
-  const shown = useWindowedRows(rows.length, bodyRef);
+  const shown = useWindowedRows(rows.length, bodyRef, 'timesheet');
   return (
     <table className="grid tsheet">
       <thead>
