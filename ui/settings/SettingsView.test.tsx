@@ -32,6 +32,8 @@ const settled = () => act(async () => {
 async function mount(handlers?: FakeHandlers, options?: Parameters<typeof installFakeBridge>[1]) {
   if (handlers) bridge = installFakeBridge(handlers, options);
   render(<Root />);
+  // The cards under the first screen follow in the frame after the first.
+  await screen.findByRole('button', { name: 'Check for updates' });
   await settled();
 }
 
@@ -68,6 +70,23 @@ const storedInfo = {
 };
 
 describe('SettingsView: data-set fields', () => {
+  it('draws the first two rows of cards at once and the cards under them in the frame after its first', async () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout', 'clearTimeout'] });
+    try {
+      harness.seed(dataSet());
+      render(<Root />);
+      expect(screen.getByLabelText(/Passive timeline/)).toBeTruthy();
+      expect(screen.queryByRole('button', { name: 'Check for updates' })).toBeNull();
+      expect(screen.queryByText('Email alerts run in the desktop app only.')).toBeNull();
+      // A frame comes every 16 ms of the fake clock: the rest follows when the second begins.
+      await act(() => vi.advanceTimersByTimeAsync(40));
+      expect(screen.getByRole('button', { name: 'Check for updates' })).toBeTruthy();
+      expect(screen.getByText('Email alerts run in the desktop app only.')).toBeTruthy();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('keeps what is typed key by key and shows the stored value once the focus leaves', async () => {
     harness.seed(dataSet());
     await mount();

@@ -4,6 +4,7 @@ import { hasNativeBridge } from '../model/bridge';
 import type { Persona } from '../model/personas';
 import type { mutateDataSet } from '../model/store';
 import type { DataSet } from '../model/types';
+import { useAfterFirstFrame } from '../shell/afterFirstFrame';
 import { ActivityCard } from './ActivityCard';
 import { BackupsCard } from './BackupsCard';
 import { BusinessCard } from './BusinessCard';
@@ -14,7 +15,8 @@ import { PersonaCard } from './PersonaCard';
 import { makeSetSetting } from './setSetting';
 import { TrackingCard } from './TrackingCard';
 import { checkForUpdates } from './updateCheck';
-import { useNativeSettings } from './useNativeSettings';
+import { useNativeSettings, type NativeSettings } from './useNativeSettings';
+import type { SettingsCardProps } from './cardProps';
 import { XeroCard } from './XeroCard';
 
 export interface SettingsViewProps {
@@ -27,6 +29,8 @@ export function SettingsView({ db, mutate, persona }: SettingsViewProps) {
   const native = hasNativeBridge();
   const ns = useNativeSettings(native);
   const cardProps = { settings: db.settings, setSetting: makeSetSetting(mutate) };
+  // The first two rows of cards fill the window; the rest follow in the next frame.
+  const belowDrawn = useAfterFirstFrame();
   return (
     <div className="settings-view">
       <h1>Settings</h1>
@@ -35,6 +39,16 @@ export function SettingsView({ db, mutate, persona }: SettingsViewProps) {
         <BusinessCard {...cardProps} />
         <InvoicingCard {...cardProps} />
         <TrackingCard {...cardProps} />
+        {belowDrawn && <CardsBelow db={db} mutate={mutate} ns={ns} native={native} cardProps={cardProps} />}
+      </div>
+    </div>
+  );
+}
+
+/** The cards under the window's first screen of settings. */
+function CardsBelow({ db, mutate, ns, native, cardProps }: Omit<SettingsViewProps, 'persona'> & { ns: NativeSettings; native: boolean; cardProps: SettingsCardProps }) {
+  return (
+    <>
         <BackupsCard ns={ns} />
         <EmailCard ns={ns} native={native} />
         <XeroCard {...cardProps} />
@@ -61,7 +75,6 @@ export function SettingsView({ db, mutate, persona }: SettingsViewProps) {
             </button>
           </div>
         </div>
-      </div>
-    </div>
+    </>
   );
 }
