@@ -5,6 +5,7 @@ import type { mutateDataSet } from '../model/store';
 import { showToast } from '../model/toast';
 import type { DataSet } from '../model/types';
 import { appendEntry, loggedToast, manualEntryFromForm, type ManualEntryForm } from './manualEntry';
+import { useAfterFirstFrame } from '../shell/afterFirstFrame';
 import { useVisitState } from '../shell/viewVisit';
 import { noteSuggestions } from './recentWork';
 
@@ -27,6 +28,10 @@ export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, perso
     note: '',
     tags: '',
   }));
+  // The chosen project is the only option the reader sees: with hundreds of projects the list's
+  // other options follow once the view's first frame is on the screen.
+  const allOptions = useAfterFirstFrame();
+  const options = allOptions ? active : active.filter((p) => p.id === form.projectId);
   const set = (key: keyof ManualEntryForm) => (event: { target: { value: string } }) =>
     setForm((f) => ({ ...f, [key]: event.target.value }));
 
@@ -59,7 +64,7 @@ export const ManualEntryCard = memo(function ManualEntryCard({ db, mutate, perso
     <div className="card pad" style={{ marginBottom: 14 }}>
       <div className="startrow">
         <select aria-label="Project" value={form.projectId} onChange={set('projectId')}>
-          {active.map((p) => (
+          {options.map((p) => (
             <option key={p.id} value={p.id}>
               {p.name}
             </option>

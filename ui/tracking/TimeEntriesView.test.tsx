@@ -374,6 +374,24 @@ describe('ManualEntryCard', () => {
     expect([...options].map((o) => o.value)).toEqual(['VO1', 'VO2']);
   });
 
+  it('offers the chosen project at once and the other projects in the frame after the first', async () => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout', 'clearTimeout'] });
+    try {
+      const projects = Array.from({ length: 30 }, (_, i) => project({ id: `p${i}`, name: `Project ${i}` }));
+      mount(dataSet({ clients: [client({ id: 'c1' })], projects }));
+      const select = screen.getByLabelText('Project') as HTMLSelectElement;
+      const names = () => [...select.options].map((o) => o.text);
+      expect(names()).toEqual(['Project 0']);
+      expect(select.value).toBe('p0');
+      // A frame comes every 16 ms of the fake clock: the rest follows when the second begins.
+      await act(() => vi.advanceTimersByTimeAsync(40));
+      expect(names()).toEqual(projects.map((p) => p.name));
+      expect(select.value).toBe('p0');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('suggests the last distinct notes of the chosen project', () => {
     mount(fixture());
     const options = document.getElementById('notes-manual')!.querySelectorAll('option');
