@@ -34,6 +34,11 @@ Result<std::optional<TextCall>> TextCallParts::add(TextPart where, TextCall part
   if (where.index == 0) {
     last_ = where;
     whole_ = std::move(part);
+    // Room for every part at once (the page sends parts of one size, the last one shorter):
+    // a text that grew part by part would now and then be copied whole into a larger buffer,
+    // work on the window's thread that grows with the call instead of with the part at hand.
+    const std::size_t size = whole_.text.size();
+    whole_.text.reserve(size > kMaxBridgeMessageBytes / where.count ? kMaxBridgeMessageBytes : size * where.count);
     return std::optional<TextCall>();
   }
   const auto drop = [this](const char* why) {

@@ -1,7 +1,27 @@
 // A text call sent as parts: which part headers are read, and how parts become one call.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "shell/page_script.h"
 #include "shell/text_call_parts.h"
+
+namespace {
+
+// Allocations of this thread while `counting`: the executable's operator new counts them
+// (and allocates as the default one does, with malloc, which the default delete frees).
+thread_local bool counting = false;
+thread_local std::size_t allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* at = std::malloc(size == 0 ? 1 : size)) return at;
+  throw std::bad_alloc();
+}
 
 namespace brevlin::shell {
 namespace {
@@ -47,6 +67,25 @@ TEST(TextCallParts, PutsPartsInOrderTogetherIntoOneCall) {
 
 // Each case starts a call with {call 1, part 0 of 3} and then sends one wrong part, which drops
 // the call: its rightful next part is refused too.
+// Only the first part of a call allocates: the later ones are copied into room taken for the
+// whole text at once, so the window's thread never copies what has already arrived.
+TEST(TextCallParts, LaterPartsGoIntoRoomTakenAtTheFirst) {
+  TextCallParts parts;
+  constexpr std::size_t kParts = 20;
+  std::vector<TextCall> sent;
+  for (std::size_t i = 0; i < kParts; ++i) sent.push_back(part(std::string(i + 1 < kParts ? kBridgePartBytes : 7, 'x')));
+  ASSERT_TRUE(parts.add({1, 0, kParts}, std::move(sent[0])));
+  allocations = 0;
+  counting = true;
+  Result<std::optional<TextCall>> last = std::optional<TextCall>();
+  for (std::size_t i = 1; i < kParts; ++i) last = parts.add({1, i, kParts}, std::move(sent[i]));
+  counting = false;
+  EXPECT_EQ(allocations, 0u);
+  ASSERT_TRUE(last);
+  ASSERT_TRUE(*last);
+  EXPECT_EQ((*last)->text.size(), (kParts - 1) * kBridgePartBytes + 7);
+}
+
 TEST(TextCallParts, APartThatDoesNotFollowDropsTheCall) {
   const std::vector<std::pair<const char*, std::pair<TextPart, TextCall>>> cases = {
       {"a part skipped", {{1, 2, 3}, part("x")}},
