@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { useState } from 'react';
+import { Profiler, useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { personaBySlug } from '../model/personas';
 import { client, dataSet, entry, project } from '../model/testing/builders';
@@ -142,6 +142,23 @@ describe('TimeEntriesView rows', () => {
     const drawn = document.querySelectorAll('tr[data-row]').length;
     expect(drawn).toBeGreaterThan(0);
     expect(drawn).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 41) + 1);
+  });
+
+  // Each commit of the list is a frame of the browser's own: a keystroke that drew the field
+  // first and the narrowed rows in a later commit made two frames before the rows showed.
+  it('draws the narrowed list in the same commit as the keystroke', () => {
+    harness.seed(fixture());
+    const probe: Probe = { selected: new Set(), menu: null, go: vi.fn<(view: string) => void>() };
+    const commits: string[][] = [];
+    const notes = () => screen.getAllByRole('checkbox').map((b) => b.getAttribute('aria-label')!);
+    const tree = (search: string) => (
+      <Profiler id="entries" onRender={(_id, phase) => phase === 'update' && commits.push(notes())}>
+        <Entries probe={probe} search={search} />
+      </Profiler>
+    );
+    const { rerender } = render(tree(''));
+    act(() => rerender(tree('CLI')));
+    expect(commits).toEqual([['Select four']]);
   });
 
   // At the top of the list there is nothing above to draw ahead: the rows the list draws once

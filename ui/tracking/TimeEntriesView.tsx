@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useEffect, useMemo, useRef } from 'react';
+import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { isEntryLocked } from '../model/entryLock';
 import { formatMoney } from '../model/money';
 import type { Persona } from '../model/personas';
@@ -34,10 +34,7 @@ export interface TimeEntriesViewProps {
 /** Every recorded entry, newest first, narrowed by the toolbar search. */
 export function TimeEntriesView(props: TimeEntriesViewProps) {
   const { db, mutate, selected, setSelected, go, del, search, focusedRow, setFocusedRow, setCtxMenu, persona } = props;
-  // The search field shows each keystroke at once; the list follows in a render of its own
-  // that a newer keystroke may interrupt, so typing never waits for the rows' layout.
-  const listSearch = useDeferredValue(search);
-  const shown = useMemo(() => shownEntries(db, listSearch), [db.entries, db.projects, listSearch]);
+  const shown = useMemo(() => shownEntries(db, search), [db.entries, db.projects, search]);
   const [anchor, setAnchor] = useVisitState(() => -1);
   const now = Date.now();
   const count = useMemo(() => selectedCount(selected, db.entries), [selected, db.entries]);
