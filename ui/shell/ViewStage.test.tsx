@@ -89,3 +89,22 @@ describe('kept views', () => {
     expect(getDataSet().entries[0]!.note).toBe('edited on the way out');
   });
 });
+
+// The fade's first frame shows a view at opacity 0, and painting it there costs the engine as
+// much as the rest of that frame; the next frame paints it as the fade goes on.
+describe('a view fading in', () => {
+  const unpainted = () => [...document.querySelectorAll('.fade-in')].map((box) => box.classList.contains('unpainted'));
+  const frame = () => act(() => void vi.advanceTimersByTime(16));
+
+  it('is left out of the painting of its first frame only, whether drawn anew or kept', async () => {
+    await mount();
+    for (const digit of ['3', '2', '1']) {
+      go(digit);
+      expect(unpainted()).toEqual([true]);
+      frame();
+      expect(unpainted()).toEqual([true]);
+      frame();
+      expect(unpainted()).toEqual([false]);
+    }
+  });
+});

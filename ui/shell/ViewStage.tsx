@@ -4,6 +4,7 @@
 // at once. The kept view not shown is skipped by the browser's rendering (so it takes no room
 // and no input), hidden from assistive technology, and not drawn again by React until shown.
 import { useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useUnpaintedFirstFrame } from './afterFirstFrame';
 import { ViewVisitContext } from './viewVisit';
 
 interface ViewStageProps {
@@ -28,19 +29,23 @@ export function ViewStage({ view, isKept, render }: ViewStageProps) {
     visits = nextVisits(stage.visits, stage.view, view, isKept);
     setStage({ view, visits });
   }
-  if (!isKept(view)) {
-    return (
-      <div className="fade-in" key={view}>
-        {render(view)}
-      </div>
-    );
-  }
+  if (!isKept(view)) return <FadingView key={view}>{render(view)}</FadingView>;
   return (
     <>
       {[...visits].map(([id, visit]) => (
         <KeptView key={id} shown={id === view} visit={visit} drawing={id === view ? render(id) : null} />
       ))}
     </>
+  );
+}
+
+function FadingView({ children }: { children: ReactNode }) {
+  const box = useRef<HTMLDivElement>(null);
+  useUnpaintedFirstFrame(box, true);
+  return (
+    <div ref={box} className="fade-in">
+      {children}
+    </div>
   );
 }
 
@@ -56,6 +61,7 @@ function KeptView({ shown, visit, drawing }: { shown: boolean; visit: number; dr
     const focused = document.activeElement;
     if (!shown && focused instanceof HTMLElement && box.current?.contains(focused)) focused.blur();
   }, [shown]);
+  useUnpaintedFirstFrame(box, shown);
   const context = useMemo(() => ({ visit, shown }), [visit, shown]);
   return (
     <div ref={box} className={shown ? 'fade-in' : 'kept-hidden'} aria-hidden={shown ? undefined : true}>

@@ -1,7 +1,7 @@
 // What a view draws below the fold can wait for the view's first frame: the browser then styles
 // and lays out only what the reader sees first, and the rest follows in the next frame, while
 // the view's fade-in (which starts transparent) is still running. Contract: page thread only.
-import { useEffect, useState } from 'react';
+import { useEffect, useLayoutEffect, useState, type RefObject } from 'react';
 
 /**
  * Runs `then` once the frame now being prepared is on the screen: when the frame after it
@@ -34,4 +34,31 @@ export function useAfterFirstFrame(): boolean {
 /** Rows of this height fill the window: a long table's first frame draws no more than these. */
 export function rowsFillingWindow(rowPx: number): number {
   return Math.ceil(window.innerHeight / rowPx);
+}
+
+/** The class that keeps a fading-in view out of the painting of its first frame. */
+export const unpaintedFirstFrameClass = 'unpainted';
+
+/**
+ * Leaves the first frame of a fade-in that starts with `active` unpainted. That frame shows the
+ * fade at opacity 0, yet the engine paints the whole view into a transparent layer for it: where
+ * there is no GPU, as much as the rest of the frame. The view is styled and laid out as before,
+ * and the fade keeps its own clock, so the next frame is the one it would have been.
+ */
+export function useUnpaintedFirstFrame(box: RefObject<HTMLElement | null>, active: boolean): void {
+  useLayoutEffect(() => {
+    const element = box.current;
+    if (!active || !element) return;
+    element.classList.add(unpaintedFirstFrameClass);
+    let second = 0;
+    // The first callback runs as the first frame begins, the second as the next one does.
+    const first = requestAnimationFrame(() => {
+      second = requestAnimationFrame(() => element.classList.remove(unpaintedFirstFrameClass));
+    });
+    return () => {
+      cancelAnimationFrame(first);
+      cancelAnimationFrame(second);
+      element.classList.remove(unpaintedFirstFrameClass);
+    };
+  }, [box, active]);
 }
