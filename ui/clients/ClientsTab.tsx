@@ -18,14 +18,16 @@ import {
 import { LeaveField } from './InlineFields';
 import { rowsFillingWindow, useAfterFirstFrame } from '../shell/afterFirstFrame';
 
-// The table's rows, each with its currency field, are about this tall.
-const clientRowPx = 41;
+// The table's rows, each with its text fields, are about this tall, and its body starts about
+// this far down the window: under the toolbar, the view's heading, its tabs and the table head.
+const clientRowPx = 45;
+const clientsBodyTopPx = 200;
 
 export function ClientsTab({ db, mutate, del, persona, running, onStop }: CatalogueProps) {
   const unbilled = unbilledByClient(db);
   // The rows under the window follow the first frame.
   const allDrawn = useAfterFirstFrame();
-  const drawn = allDrawn ? db.clients : db.clients.slice(0, rowsFillingWindow(clientRowPx));
+  const drawn = allDrawn ? db.clients : db.clients.slice(0, rowsFillingWindow(clientRowPx, clientsBodyTopPx));
 
   const remove = (client: Client) => {
     // A timer left running on a removed project would later log an entry for nothing.

@@ -40,14 +40,15 @@ describe('ClientsView clients tab', () => {
     expect(screen.getByRole('tab', { name: 'Clients (1)' })).toBeTruthy();
   });
 
-  it('draws the clients under the window in the frame after its first', async () => {
+  it('draws first the clients that fit under the heading, the rest in the frame after', async () => {
     vi.useFakeTimers({ toFake: ['requestAnimationFrame', 'cancelAnimationFrame', 'setTimeout', 'clearTimeout'] });
     try {
       harness.seed(dataSet({ clients: Array.from({ length: 60 }, (_, i) => client({ id: `c${i}`, name: `Client ${i}` })) }));
       render(<Catalogue />);
       const rows = () => document.querySelectorAll('tbody tr').length;
       expect(rows()).toBeGreaterThan(0);
-      expect(rows()).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 41));
+      // Rows of 45 px under the 200 px of toolbar, heading, tabs and table head.
+      expect(rows()).toBeLessThanOrEqual(Math.ceil((window.innerHeight - 200) / 45));
       // A frame comes every 16 ms of the fake clock: the rest follows when the second begins.
       await act(() => vi.advanceTimersByTimeAsync(40));
       expect(rows()).toBe(60);

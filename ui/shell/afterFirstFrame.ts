@@ -31,9 +31,12 @@ export function useAfterFirstFrame(): boolean {
   return drawn;
 }
 
-/** Rows of this height fill the window: a long table's first frame draws no more than these. */
-export function rowsFillingWindow(rowPx: number): number {
-  return Math.ceil(window.innerHeight / rowPx);
+/**
+ * Rows of this height fill the window below `topPx`, where the table's body starts: a long
+ * table's first frame draws no more than these.
+ */
+export function rowsFillingWindow(rowPx: number, topPx = 0): number {
+  return Math.ceil(Math.max(0, window.innerHeight - topPx) / rowPx);
 }
 
 /** The class that keeps a fading-in view out of the painting of its first frame. */
