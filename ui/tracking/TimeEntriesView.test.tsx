@@ -9,6 +9,7 @@ import type { ContextMenuState } from '../shell/ContextMenu';
 import { deleteWithUndo } from '../shell/undo';
 import { useViewHarness } from './testing/viewHarness';
 import { TimeEntriesView } from './TimeEntriesView';
+import { footerStripPx } from './useWindowedRows';
 
 const harness = useViewHarness();
 const hour = 3_600_000;
@@ -141,7 +142,7 @@ describe('TimeEntriesView rows', () => {
     mount(dataSet({ clients: [client({ id: 'c1' })], projects: [project({ id: 'p1', name: 'Site' })], entries }));
     const drawn = document.querySelectorAll('tr[data-row]').length;
     expect(drawn).toBeGreaterThan(0);
-    expect(drawn).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 41) + 1);
+    expect(drawn).toBeLessThanOrEqual(Math.ceil((window.innerHeight - footerStripPx) / 41) + 1);
   });
 
   // Each commit of the list is a frame of the browser's own: a keystroke that drew the field
@@ -171,8 +172,8 @@ describe('TimeEntriesView rows', () => {
       fireEvent.scroll(window);
       await act(() => vi.advanceTimersByTimeAsync(20));
       const drawn = document.querySelectorAll('tr[data-row]').length;
-      expect(drawn).toBeGreaterThan(Math.ceil(window.innerHeight / 41));
-      expect(drawn).toBeLessThanOrEqual(Math.ceil(window.innerHeight / 41) + 5);
+      expect(drawn).toBeGreaterThan(Math.ceil((window.innerHeight - footerStripPx) / 41));
+      expect(drawn).toBeLessThanOrEqual(Math.ceil((window.innerHeight - footerStripPx) / 41) + 5);
     } finally {
       vi.useRealTimers();
     }
@@ -188,7 +189,7 @@ describe('TimeEntriesView rows', () => {
       const { rerender } = render(<Entries probe={probe} />);
       fireEvent.scroll(window);
       await act(() => vi.advanceTimersByTimeAsync(20));
-      const inView = Math.ceil(window.innerHeight / 41);
+      const inView = Math.ceil((window.innerHeight - footerStripPx) / 41);
       const drawn = () => document.querySelectorAll('tr[data-row]').length;
       expect(drawn()).toBe(inView + 5);
       // "n1" leaves n1, n10 to n19 and n100 to n199: 111 entries, still a windowed list.

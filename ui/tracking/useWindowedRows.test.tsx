@@ -50,9 +50,10 @@ describe('useWindowedRows', () => {
     await drawAndMeasure('under a form', lowTop);
     await drawAndMeasure('at the top', 0);
     render(<List list="under a form" count={200} top={lowTop} />);
-    expect(drawn()).toBe(Math.ceil((window.innerHeight - lowTop) / 41) + 1);
+    // The rows in view, and one more: none under the footer strip.
+    expect(drawn()).toBe(Math.ceil((window.innerHeight - 44 - lowTop) / 41) + 1);
     cleanup();
     render(<List list="at the top" count={200} top={0} />);
-    expect(drawn()).toBe(Math.ceil(window.innerHeight / 41) + 1);
+    expect(drawn()).toBe(Math.ceil((window.innerHeight - 44) / 41) + 1);
   });
 });

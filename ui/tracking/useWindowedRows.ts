@@ -37,9 +37,12 @@ interface Learnt {
 // above its table (the entries list sits under a form, another list may start at the top).
 const learntByList = new Map<string, Learnt>();
 
+/** The footer strip covers this much of the window's bottom: rows under it are not in view. */
+export const footerStripPx = 44;
+
 /** How many rows to draw for a table whose body starts `topPx` below the top of the viewport. */
 function windowSize(topPx: number, rowPx: number, margin: number): number {
-  return Math.ceil(Math.max(0, window.innerHeight - Math.max(0, topPx)) / rowPx) + margin;
+  return Math.ceil(Math.max(0, window.innerHeight - footerStripPx - Math.max(0, topPx)) / rowPx) + margin;
 }
 
 /**
