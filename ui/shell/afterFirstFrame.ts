@@ -31,16 +31,20 @@ export function useAfterFirstFrame(): boolean {
   return drawn;
 }
 
+/** The footer strip covers this much of the window's bottom: rows under it are not in view. */
+export const footerStripPx = 44;
+
 /**
- * Rows of this height fill the window below `topPx`, where the table's body starts: a long
- * table's first frame draws no more than these.
+ * Rows of this height fill the window between `topPx`, where the table's body starts (0 when
+ * it starts above the window), and the footer strip: a long table's first frame draws no more
+ * than these.
  */
 export function rowsFillingWindow(rowPx: number, topPx = 0): number {
-  return Math.ceil(Math.max(0, window.innerHeight - topPx) / rowPx);
+  return Math.ceil(Math.max(0, window.innerHeight - footerStripPx - Math.max(0, topPx)) / rowPx);
 }
 
 /** The class that keeps a fading-in view out of the painting of its first frame. */
-export const unpaintedFirstFrameClass = 'unpainted';
+const unpaintedFirstFrameClass = 'unpainted';
 
 /**
  * Leaves the first frame of a fade-in that starts with `active` unpainted. That frame shows the

@@ -9,7 +9,7 @@ import type { ContextMenuState } from '../shell/ContextMenu';
 import { deleteWithUndo } from '../shell/undo';
 import { useViewHarness } from './testing/viewHarness';
 import { TimeEntriesView } from './TimeEntriesView';
-import { footerStripPx } from './useWindowedRows';
+import { footerStripPx } from '../shell/afterFirstFrame';
 
 const harness = useViewHarness();
 const hour = 3_600_000;

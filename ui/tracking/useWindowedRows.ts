@@ -2,7 +2,7 @@
 // the window is worked out from where the table body sits in the viewport. Row heights are
 // measured from the drawn rows; the spacers above and below keep the scroll height right.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
-import { afterFrameShown } from '../shell/afterFirstFrame';
+import { afterFrameShown, rowsFillingWindow } from '../shell/afterFirstFrame';
 import { useViewVisit, useVisitState } from '../shell/viewVisit';
 
 /**
@@ -37,12 +37,9 @@ interface Learnt {
 // above its table (the entries list sits under a form, another list may start at the top).
 const learntByList = new Map<string, Learnt>();
 
-/** The footer strip covers this much of the window's bottom: rows under it are not in view. */
-export const footerStripPx = 44;
-
 /** How many rows to draw for a table whose body starts `topPx` below the top of the viewport. */
 function windowSize(topPx: number, rowPx: number, margin: number): number {
-  return Math.ceil(Math.max(0, window.innerHeight - footerStripPx - Math.max(0, topPx)) / rowPx) + margin;
+  return rowsFillingWindow(rowPx, topPx) + margin;
 }
 
 /**
