@@ -22,12 +22,29 @@ export const windowedBodyClass = 'windowed-body';
 export const drawAllBelow = 40;
 const overscan = 5;
 const defaultRowPx = 41;
-// Drawn rows whose mean height differs from the learnt one by less than this keep it: rows differ
-// a little among themselves, and the spacers are right for any height they agree on.
+// Drawn rows whose mean height lies within this of the learnt one, give or take the slack of
+// either mean, keep it: the spacers are right for any height they agree on.
 const relearnPx = 2;
+
+/**
+ * The mean height of the rows drawn, and how far the mean of another draw of such rows may fall
+ * from it by chance (twice its standard error). Where rows differ among themselves (a name that
+ * wraps, a row of tags) the mean moves with which of them are drawn: without that slack a list
+ * would learn another height, and move every spacer and the reader's place, at each visit and
+ * keystroke.
+ */
+function rowHeights(rows: NodeListOf<HTMLElement>): { meanPx: number; slackPx: number } {
+  const heights = [...rows].map((row) => row.offsetHeight);
+  const meanPx = heights.reduce((sum, height) => sum + height, 0) / heights.length;
+  const variance = heights.reduce((sum, height) => sum + (height - meanPx) ** 2, 0) / heights.length;
+  return { meanPx, slackPx: 2 * Math.sqrt(variance / heights.length) };
+}
+
 /** What a list learnt of its own rows' height and its body's distance from the viewport's top. */
 interface Learnt {
   rowPx: number;
+  /** The slack of `rowPx`, as `rowHeights` gives it. */
+  slackPx: number;
   topPx: number;
 }
 
@@ -67,7 +84,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
   const [geometry] = useState(() => {
     let found = learntByList.get(list);
     if (!found) {
-      found = { rowPx: defaultRowPx, topPx: 0 };
+      found = { rowPx: defaultRowPx, slackPx: 0, topPx: 0 };
       learntByList.set(list, found);
     }
     return found;
@@ -123,13 +140,10 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     const body = bodyRef.current;
     if (!body || countRef.current <= drawAllBelow || !shownRef.current) return;
     const rows = body.querySelectorAll<HTMLElement>('tr[data-row]');
-    let total = 0;
-    rows.forEach((row) => {
-      total += row.offsetHeight;
-    });
-    if (total <= 0) return;
-    const learnt = total / rows.length;
-    const agrees = Math.abs(learnt - rowPx.current) < relearnPx;
+    if (rows.length === 0) return;
+    const { meanPx: learnt, slackPx } = rowHeights(rows);
+    if (learnt <= 0) return;
+    const agrees = Math.abs(learnt - rowPx.current) < relearnPx + Math.max(slackPx, geometry.slackPx);
     if (measured.current && agrees) return;
     if (!measured.current && agrees) {
       // The first drawing's spacers are right: the rows under the window can wait until its
@@ -146,6 +160,7 @@ export function useWindowedRows(count: number, bodyRef: RefObject<HTMLTableSecti
     const rowsAbove = above / rowPx.current;
     rowPx.current = learnt;
     geometry.rowPx = learnt;
+    geometry.slackPx = slackPx;
     geometry.topPx = Math.max(0, top);
     lastTop.current = top;
     keepPlace.current = atEnd ? 'end' : { by: rowsAbove * learnt - above };
