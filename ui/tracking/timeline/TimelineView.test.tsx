@@ -22,7 +22,7 @@ function bridge(handlers: FakeHandlers): FakeBridge {
 }
 
 beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['Date', 'setInterval', 'clearInterval', 'setTimeout', 'clearTimeout'] });
+  vi.useFakeTimers({ toFake: ['Date', 'setInterval', 'clearInterval', 'setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
   vi.setSystemTime(now);
 });
 afterEach(() => {
@@ -85,8 +85,12 @@ describe('TimelineView with capture on', () => {
     block('y', local(2026, 6, 9, 11), 60, 'Yesterday'),
   ];
 
-  it('lists the day’s blocks and logs the ticked ones as one entry', () => {
+  // A frame comes every 16 ms of the fake clock; a few of them see the first one on the screen.
+  const firstFrameShown = () => act(() => vi.advanceTimersByTimeAsync(100));
+
+  it('lists the day’s blocks and logs the ticked ones as one entry', async () => {
     show(on({ timeline }));
+    await firstFrameShown();
     expect(screen.getByText('Private, on-device — 1.0h captured today · 3 blocks')).toBeTruthy();
     expect(screen.getAllByRole('checkbox', { name: /^Select/ }).map((c) => c.getAttribute('aria-label'))).toEqual(['Select Spec', 'Select Mail', 'Select Blip']);
     expect(screen.getByText('<1m')).toBeTruthy();
@@ -103,8 +107,9 @@ describe('TimelineView with capture on', () => {
     expect((screen.getByLabelText('Project') as HTMLSelectElement).value).toBe('p1');
   });
 
-  it('keeps the ticks of another day but logs only the chosen day’s', () => {
+  it('keeps the ticks of another day but logs only the chosen day’s', async () => {
     show(on({ timeline }));
+    await firstFrameShown();
     fireEvent.click(screen.getByLabelText('Select Spec'));
     fireEvent.change(screen.getByLabelText('Project'), { target: { value: 'p1' } });
     fireEvent.change(screen.getByLabelText('Day'), { target: { value: '2026-06-09' } });
@@ -113,6 +118,15 @@ describe('TimelineView with capture on', () => {
     expect(harness.toasts).toEqual(['Select at least one block.']);
     fireEvent.click(screen.getByText('Today'));
     expect((screen.getByLabelText('Select Spec') as HTMLInputElement).checked).toBe(true);
+  });
+
+  it('draws the picker’s projects once its first frame is on the screen', async () => {
+    const projects = Array.from({ length: 40 }, (_, i) => project({ id: `p${i}`, name: `Project ${i}`, archived: i === 0 }));
+    show(on({ timeline, projects }));
+    const options = () => [...(screen.getByLabelText('Project') as HTMLSelectElement).options].map((option) => option.value);
+    expect(options()).toEqual(['']);
+    await firstFrameShown();
+    expect(options()).toEqual(['', ...projects.slice(1).map((p) => p.id)]);
   });
 
   it('refreshes every 5 seconds, taking the timeline only when it moved', async () => {

@@ -4,6 +4,7 @@ import { hasNativeBridge } from '../../model/bridge';
 import type { mutateDataSet } from '../../model/store';
 import { showToast } from '../../model/toast';
 import type { DataSet, RecordId } from '../../model/types';
+import { useAfterFirstFrame } from '../../shell/afterFirstFrame';
 import { appendEntry } from '../manualEntry';
 import { TimelineBlocks } from './TimelineBlocks';
 import { TimelineOff } from './TimelineOff';
@@ -41,6 +42,9 @@ export const TimelineView = memo(function TimelineView({ db, mutate }: TimelineV
         )),
     [db.projects],
   );
+  // The picker lies under the day's blocks and starts with no project chosen: with hundreds
+  // of projects its options follow once the view's first frame is on the screen.
+  const allOptions = useAfterFirstFrame();
   const ticked = useMemo(() => tickedBlocks(blocks, selection), [blocks, selection]);
   const hours = useMemo(() => blockHours(blocks), [blocks]);
   const toggle = useCallback(
@@ -104,7 +108,7 @@ export const TimelineView = memo(function TimelineView({ db, mutate }: TimelineV
             </span>
             <select aria-label="Project" value={projectId} onChange={(e) => setProjectId(e.target.value)}>
               <option value="">Pick project…</option>
-              {projectOptions}
+              {allOptions && projectOptions}
             </select>
             <input aria-label="Note" placeholder="Note (optional)" value={note} onChange={(e) => setNote(e.target.value)} />
             <button type="button" className="btn primary" disabled={selection.size === 0 || projectId === ''} onClick={logBlocksAsEntry}>
